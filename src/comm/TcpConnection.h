@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ConnectionInterface.h"
+
+#include <QTcpSocket>
+
+// Device link over a TCP socket that the device opened to our server. Each
+// burst of received bytes is one dataReceived; the engine reassembles ASDUs.
+class TcpConnection : public ConnectionInterface
+{
+    Q_OBJECT
+public:
+    static constexpr int kGatherGapMs = 10;
+    // A peer that never pauses must not hold the worker: a burst is delivered
+    // at this size or after this long, and gathering goes on from the event loop.
+    static constexpr int kMaxBurstBytes = 256 * 1024;
+    static constexpr int kMaxBurstMs = 200;
+    // How long stop() waits for queued frames to leave and the peer to close.
+    static constexpr int kCloseWaitMs = 3000;
+
+    explicit TcpConnection(qintptr socketDescriptor, QObject* parent = nullptr);
+    ~TcpConnection() override;
+
+    void setBurstLimits(int maxBytes, int maxMs);
+
+public slots:
+    void start() override;
+    void sendData(QByteArray data) override;
+    void stop() override;
+    void onReadyRead();
+    void onDisconnected();
+    void onError(QAbstractSocket::SocketError socketError);
+
+private:
+    QTcpSocket m_socket;
+    qintptr m_descriptor;
+    QString m_peerAddress;
+    bool m_readPending = false;
+
+    int m_maxBurstBytes = kMaxBurstBytes;
+    int m_maxBurstMs = kMaxBurstMs;
+};

@@ -1,0 +1,254 @@
+#include "ConnectionManager.h"
+#include "LinkRecorder.h"
+#include "LogCapture.h"
+#include "RelayPeer.h"
+#include "TcpConnection.h"
+#include "TcpServer.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+const QByteArray kAsduA = QByteArray::fromHex("0A 81 2A 01 FE F1 00 01 04 00 0A");
+const QByteArray kAsduB = QByteArray::fromHex("0A 81 2A 01 FE F1 00 02");
+
+int totalBytes(const QList<PeerFrame>& frames)
+{
+    int n = 0;
+    for (const PeerFrame& frame : frames)
+        n += frame.bytes.size();
+    return n;
+}
+} // namespace
+
+class TestTcpConnection : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The peer connected to our server, its descriptor adopted by a link
+    // that runs under the manager.
+    struct Linked
+    {
+        TcpServer server;
+        RelayPeer peer;
+        ConnectionManager manager;
+        QPointer<TcpConnection> link;
+        std::unique_ptr<LinkRecorder> recorder;
+        QString id;
+    };
+
+    static qintptr acceptOne(TcpServer& server, RelayPeer& peer)
+    {
+        QSignalSpy descriptors(&server, &TcpServer::nextDescriptor);
+        peer.connectTo(server.serverPort());
+        if (!descriptors.wait(5000))
+            return -1;
+        return descriptors.first().first().value<qintptr>();
+    }
+
+    static std::unique_ptr<Linked> connectLink()
+    {
+        auto l = std::make_unique<Linked>();
+        l->server.setListenAddress(QHostAddress::LocalHost);
+        if (!l->server.startListening(0))
+            return nullptr;
+        const qintptr descriptor = acceptOne(l->server, l->peer);
+        if (descriptor < 0)
+            return nullptr;
+        l->link = new TcpConnection(descriptor);
+        l->recorder = std::make_unique<LinkRecorder>(l->link);
+        l->id = tcpConnectionId(descriptor);
+        l->manager.addConnection(l->id, l->link);
+        if (!l->recorder->waitFor("peerAddrReady"))
+            return nullptr;
+        return l;
+    }
+
+private slots:
+    void adoptsTheDescriptor()
+    {
+        LogCapture log;
+        auto l = connectLink();
+        QVERIFY(l);
+        QCOMPARE(l->recorder->names(), QStringList({"connected", "peerAddrReady"}));
+        QCOMPARE(l->recorder->events()[1].type, QString("127.0.0.1"));
+        QVERIFY(l->id.startsWith("TCP-"));
+        QCOMPARE(l->manager.connectionIds(), QStringList{l->id});
+        QVERIFY(log.contains(QtInfoMsg, "TCP connection started: 127.0.0.1"));
+        QVERIFY(log.contains(QtDebugMsg, "Tcp connection established."));
+    }
+
+    void burstsAreGathered_data()
+    {
+        QTest::addColumn<QList<PeerReply>>("writes");
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::newRow("two asdus in one write")
+            << QList<PeerReply>{{kAsduA + kAsduB}} << QList<QByteArray>{kAsduA + kAsduB};
+        QTest::newRow("pieces under 10 ms apart")
+            << QList<PeerReply>{{kAsduA, 0, 4, 2}} << QList<QByteArray>{kAsduA};
+        QTest::newRow("one asdu split by a longer gap")
+            << QList<PeerReply>{{kAsduA, 0, 2, 80}} << QList<QByteArray>{kAsduA.left(5), kAsduA.mid(5)};
+        QTest::newRow("two writes far apart")
+            << QList<PeerReply>{{kAsduA}, {kAsduB, 80}} << QList<QByteArray>{kAsduA, kAsduB};
+    }
+
+    void burstsAreGathered()
+    {
+        QFETCH(QList<PeerReply>, writes);
+        QFETCH(QList<QByteArray>, chunks);
+        auto l = connectLink();
+        QVERIFY(l);
+        l->peer.sendReplies(writes);
+        QVERIFY(l->recorder->waitFor("dataReceived", chunks.size()));
+        QTest::qWait(100);
+        QCOMPARE(l->recorder->data("dataReceived"), chunks);
+        for (const auto& event : l->recorder->events()) {
+            if (event.name == "dataReceived")
+                QCOMPARE(event.type, QString("TCP"));
+        }
+    }
+
+    void framesReachThePeer()
+    {
+        auto l = connectLink();
+        QVERIFY(l);
+        l->manager.sendData(l->id, kAsduA);
+        l->manager.sendData(l->id, QByteArray());
+        QVERIFY(l->recorder->waitFor("dataSent", 2));
+        QCOMPARE(l->recorder->data("dataSent"), (QList<QByteArray>{kAsduA, QByteArray()}));
+        QVERIFY(l->peer.waitForReceived(1));
+        QCOMPARE(l->peer.received().first().bytes, kAsduA);
+    }
+
+    void peerCloseEndsTheLink()
+    {
+        LogCapture log;
+        auto l = connectLink();
+        QVERIFY(l);
+        l->peer.dropLink();
+        QVERIFY(l->recorder->waitFor("disconnected"));
+        QTRY_VERIFY(l->manager.connectionIds().isEmpty());
+        QVERIFY(l->link.isNull());
+        QVERIFY(log.contains(QtInfoMsg, "TCP connection disconnected."));
+        QCOMPARE(l->recorder->count("disconnected"), 1);
+    }
+
+    void failedWriteIsNotReportedAsSent()
+    {
+        auto l = connectLink();
+        QVERIFY(l);
+        // Hold the worker so the reset is noticed only by the write itself.
+        QMetaObject::invokeMethod(l->link, [] { QThread::msleep(300); }, Qt::QueuedConnection);
+        l->peer.dropLink(true);
+        l->manager.sendData(l->id, kAsduA);
+        QVERIFY(l->recorder->waitFor("errorOccurred"));
+        QVERIFY(l->recorder->data("errorOccurred").first().startsWith("Failed to send data"));
+        QCOMPARE(l->recorder->count("dataSent"), 0);
+        QVERIFY(l->recorder->waitFor("disconnected"));
+        QTRY_VERIFY(l->manager.connectionIds().isEmpty());
+    }
+
+    void framesQueuedBeforeStopAreFlushed()
+    {
+        auto l = connectLink();
+        QVERIFY(l);
+        // More than the socket buffers hold while the peer does not read.
+        l->peer.pauseReading(500);
+        const QByteArray frame(1024 * 1024, 'x');
+        for (int i = 0; i < 16; ++i)
+            l->manager.sendData(l->id, frame);
+        l->manager.removeConnection(l->id);
+        QVERIFY(l->link.isNull());
+        QVERIFY(QTest::qWaitFor([&] { return totalBytes(l->peer.received()) >= 16 * frame.size(); }, 10000));
+        QCOMPARE(totalBytes(l->peer.received()), 16 * frame.size());
+        QVERIFY(l->peer.waitForLink(false));
+    }
+
+    void endlessStreamDoesNotHoldTheWorker()
+    {
+        auto l = connectLink();
+        QVERIFY(l);
+        // 1 KiB every 2 ms for 1.5 s: the peer never pauses for 10 ms.
+        QList<PeerReply> stream;
+        for (int i = 0; i < 750; ++i)
+            stream << PeerReply{QByteArray(1024, char('a' + i % 26)), i == 0 ? 0 : 2};
+        l->peer.sendReplies(stream);
+        QTest::qWait(200);
+        l->manager.sendData(l->id, kAsduA);
+
+        const auto receivedBytes = [&] {
+            int n = 0;
+            for (const QByteArray& chunk : l->recorder->data("dataReceived"))
+                n += chunk.size();
+            return n;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return receivedBytes() == 750 * 1024; }, 10000));
+        for (const QByteArray& chunk : l->recorder->data("dataReceived"))
+            QVERIFY(chunk.size() <= TcpConnection::kMaxBurstBytes);
+        // The frame went out while the stream was still coming in.
+        const QStringList names = l->recorder->names();
+        QVERIFY(names.contains("dataSent"));
+        QVERIFY2(names.indexOf("dataSent") < names.lastIndexOf("dataReceived"),
+                 "the worker was held until the stream ended");
+    }
+
+    void badDescriptorFails()
+    {
+        ConnectionManager manager;
+        auto* link = new TcpConnection(-1);
+        LinkRecorder recorder(link);
+        manager.addConnection(tcpConnectionId(-1), link);
+        QVERIFY(recorder.waitFor("disconnected"));
+        QCOMPARE(recorder.names(), QStringList({"errorOccurred", "disconnected"}));
+        QCOMPARE(recorder.events()[0].type, QString("TCP"));
+        QCOMPARE(recorder.events()[0].data, QByteArray("Failed to set socket descriptor"));
+        QTRY_VERIFY(manager.connectionIds().isEmpty());
+    }
+
+    void serverListening()
+    {
+        LogCapture log;
+        TcpServer server;
+        server.setListenAddress(QHostAddress::LocalHost);
+        QVERIFY(server.startListening(0));
+        const quint16 port = server.serverPort();
+        QVERIFY(log.contains(QtInfoMsg, QStringLiteral("Server listening on port %1").arg(port)));
+
+        // A port in use elsewhere.
+        TcpServer other;
+        other.setListenAddress(QHostAddress::LocalHost);
+        QVERIFY(!other.startListening(port));
+        QVERIFY(log.contains(QtWarningMsg, "Server start failed:"));
+        QVERIFY(!other.isListening());
+
+        // Listening again first stops.
+        log.clear();
+        QVERIFY(server.startListening(0));
+        QCOMPARE(log.messages(QtInfoMsg).first(), QString("Server stopped listening."));
+
+        log.clear();
+        server.stopListening();
+        server.stopListening();
+        QCOMPARE(log.messages(QtInfoMsg),
+                 QStringList({"Server stopped listening.", "Server was not listening."}));
+    }
+
+    void unservedDescriptorIsClosed()
+    {
+        TcpServer server;
+        server.setListenAddress(QHostAddress::LocalHost);
+        QVERIFY(server.startListening(0));
+        RelayPeer peer;
+        const qintptr descriptor = acceptOne(server, peer);
+        QVERIFY(descriptor >= 0);
+        QVERIFY(peer.waitForLink(true));
+        TcpServer::closeDescriptor(descriptor);
+        QVERIFY(peer.waitForLink(false));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTcpConnection)
+#include "tst_tcpconnection.moc"
