@@ -65,6 +65,25 @@ private slots:
         QCOMPARE(recorder->data("dataReceived").first(), QByteArray("re:hello relay"));
     }
 
+    void announcementsAlternateOnTheRealPort()
+    {
+        RelayPeer peer;
+        QVERIFY(peer.listenAnnouncements(UdpBroadcaster::kPort));
+        UdpBroadcaster announcer;
+        announcer.setInterfaceLister([] { return QList<NetworkInterfaceInfo>{}; });
+        announcer.setLocalPort(0);
+        announcer.setInterval(100);
+        announcer.setTargetAddress("127.0.0.1");
+        announcer.start();
+        QVERIFY(peer.waitForAnnouncements(4));
+        announcer.stop();
+        const QList<PeerFrame> heard = peer.announcements();
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(heard[i].bytes.size(), i % 2 == 0 ? 20 : 41);
+            QCOMPARE(heard[i].bytes, i % 2 == 0 ? UdpBroadcaster::defaultHello() : UdpBroadcaster::block());
+        }
+    }
+
     void sendsFromTheRealLocalPort()
     {
         RelayPeer peer;
