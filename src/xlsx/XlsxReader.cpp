@@ -379,9 +379,19 @@ bool XlsxReader::open(const QString& path)
         return false;
     if (file.size() > m_limits.maxFileSize)
         return false;
-    const QByteArray data = file.read(m_limits.maxFileSize + 1);
-    if (data.size() > m_limits.maxFileSize)
-        return false;
+    // Read in pieces: the size of a special file says nothing, and one read
+    // of the largest allowed size would allocate all of it at once.
+    constexpr qint64 kPiece = 256 * 1024;
+    QByteArray data;
+    data.reserve(int(file.size()));
+    for (;;) {
+        const QByteArray piece = file.read(kPiece);
+        if (piece.isEmpty())
+            break;
+        if (data.size() + piece.size() > m_limits.maxFileSize)
+            return false;
+        data.append(piece);
+    }
     return openData(data);
 }
 
