@@ -460,17 +460,17 @@ bool XlsxReader::load(const QByteArray& data)
     // (and counted against the limits) once.
     QHash<QString, Cells> parsed;
     qint64 cellCount = 0;
+    QHash<QString, int> relationshipById; // the first of each id
+    for (int i = relationships.size() - 1; i >= 0; --i)
+        relationshipById.insert(relationships.at(i).id, i);
     for (const SheetEntry& entry : qAsConst(entries)) {
-        const Relationship* relationship = nullptr;
-        for (const Relationship& candidate : qAsConst(relationships)) {
-            if (candidate.id == entry.relationshipId) {
-                relationship = &candidate;
-                break;
-            }
-        }
-        if (!relationship || relationship->external || entry.relationshipId.isEmpty())
+        const auto found = relationshipById.constFind(entry.relationshipId);
+        if (entry.relationshipId.isEmpty() || found == relationshipById.constEnd())
             return false;
-        const QString entryName = zip.findEntry(resolveTarget(directory, relationship->target));
+        const Relationship& relationship = relationships.at(found.value());
+        if (relationship.external)
+            return false;
+        const QString entryName = zip.findEntry(resolveTarget(directory, relationship.target));
         if (entryName.isEmpty())
             return false;
         auto it = parsed.find(entryName);

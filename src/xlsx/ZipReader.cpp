@@ -155,6 +155,9 @@ bool ZipReader::open(const QByteArray& data)
         if (!name.isEmpty() && !m_positions.contains(name)) {
             m_names.append(name);
             m_positions.insert(name, {position.pos_in_zip_directory, position.num_of_file});
+            const QString folded = name.toCaseFolded();
+            if (!m_namesByFoldedCase.contains(folded))
+                m_namesByFoldedCase.insert(folded, name);
         }
         status = unzGoToNextFile(zip);
     }
@@ -175,6 +178,7 @@ void ZipReader::close()
     m_data.clear();
     m_names.clear();
     m_positions.clear();
+    m_namesByFoldedCase.clear();
     m_totalRead = 0;
 }
 
@@ -182,11 +186,7 @@ QString ZipReader::findEntry(const QString& name) const
 {
     if (m_positions.contains(name))
         return name;
-    for (const QString& entry : m_names) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return {};
+    return m_namesByFoldedCase.value(name.toCaseFolded());
 }
 
 bool ZipReader::read(const QString& name, QByteArray* content)

@@ -51,5 +51,6 @@ private:
     void* m_handle = nullptr;
     QStringList m_names;
     QHash<QString, Position> m_positions;
+    QHash<QString, QString> m_namesByFoldedCase; // the first entry of each folded name
     qint64 m_totalRead = 0;
 };

@@ -27,6 +27,8 @@ private slots:
         QTest::newRow("written by openpyxl") << "openpyxl.xlsx" << true;
         QTest::newRow("shared strings and rich text") << "excel_like.xlsx" << true;
         QTest::newRow("cell references at and beyond the sheet's end") << "bounds.xlsx" << true;
+        QTest::newRow("part names in another case") << "case.xlsx" << true;
+        QTest::newRow("no sheets") << "no_sheets.xlsx" << true;
         QTest::newRow("text file") << "text.xlsx" << false;
         QTest::newRow("empty file") << "empty.xlsx" << false;
         QTest::newRow("truncated zip") << "truncated.xlsx" << false;
@@ -54,6 +56,17 @@ private slots:
             QVERIFY(reader.read(1, 1).isNull());
             QVERIFY(!reader.selectSheet(0));
         }
+    }
+
+    void workbookWithoutSheets()
+    {
+        XlsxReader reader;
+        QVERIFY(reader.open(fixture("no_sheets.xlsx")));
+        QVERIFY(reader.sheetNames().isEmpty());
+        QCOMPARE(reader.currentSheetIndex(), -1);
+        QVERIFY(!reader.selectSheet(0));
+        QVERIFY(!reader.selectSheet(QString("Sheet1")));
+        QVERIFY(reader.read(1, 1).isNull());
     }
 
     void aFailedOpenForgetsTheWorkbookBefore()
@@ -159,6 +172,8 @@ private slots:
         QTest::newRow("row after a gap") << "excel_like.xlsx" << "Strings" << 7 << 2 << text << "Analogue";
         QTest::newRow("prefixed elements") << "excel_like.xlsx" << "Prefixed" << 2 << 3 << text << "prefixed";
         QTest::newRow("prefixed, no reference") << "excel_like.xlsx" << "Prefixed" << 2 << 4 << number << "3";
+
+        QTest::newRow("found in another case") << "case.xlsx" << "Data" << 1 << 1 << text << "found";
 
         QTest::newRow("A1") << "bounds.xlsx" << "Data" << 1 << 1 << number << "1";
         QTest::newRow("XFD1, the last column") << "bounds.xlsx" << "Data" << 1 << 16384 << number << "2";
