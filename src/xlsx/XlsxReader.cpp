@@ -364,6 +364,37 @@ bool readRelationships(ZipReader& zip, const QString& part, QList<Relationship>*
     return readPart(zip, name, &data) && parseRelationships(data, relationships);
 }
 
+// The workbook part the package names, or where it usually is.
+bool findWorkbookPart(ZipReader& zip, QString* part)
+{
+    QList<Relationship> relationships;
+    if (!readRelationships(zip, QString(), &relationships))
+        return false;
+    for (const Relationship& relationship : qAsConst(relationships)) {
+        if (!relationship.external && relationship.type.endsWith(QLatin1String("/officeDocument"))) {
+            *part = resolveTarget(QString(), relationship.target);
+            return true;
+        }
+    }
+    *part = QStringLiteral("xl/workbook.xml");
+    return true;
+}
+
+// A workbook without shared strings has none; one that names a part that
+// is missing or damaged is damaged.
+bool readSharedStrings(ZipReader& zip, const QString& directory, const QList<Relationship>& relationships,
+                       QVector<QString>* strings)
+{
+    for (const Relationship& relationship : relationships) {
+        if (!relationship.external && relationship.type.endsWith(QLatin1String("/sharedStrings"))) {
+            QByteArray data;
+            return readPart(zip, resolveTarget(directory, relationship.target), &data)
+                   && parseSharedStrings(data, strings);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 XlsxReader::XlsxReader(const Limits& limits)
@@ -423,19 +454,9 @@ bool XlsxReader::load(const QByteArray& data)
     if (!zip.open(data))
         return false;
 
-    QList<Relationship> packageRelationships;
-    if (!readRelationships(zip, QString(), &packageRelationships))
-        return false;
     QString workbookPart;
-    for (const Relationship& relationship : qAsConst(packageRelationships)) {
-        if (!relationship.external && relationship.type.endsWith(QLatin1String("/officeDocument"))) {
-            workbookPart = resolveTarget(QString(), relationship.target);
-            break;
-        }
-    }
-    if (workbookPart.isEmpty())
-        workbookPart = QStringLiteral("xl/workbook.xml");
-
+    if (!findWorkbookPart(zip, &workbookPart))
+        return false;
     QByteArray bytes;
     QList<SheetEntry> entries;
     int activeTab = -1;
@@ -445,16 +466,9 @@ bool XlsxReader::load(const QByteArray& data)
     if (!readRelationships(zip, workbookPart, &relationships))
         return false;
     const QString directory = directoryOf(workbookPart);
-
     QVector<QString> sharedStrings;
-    for (const Relationship& relationship : qAsConst(relationships)) {
-        if (!relationship.external && relationship.type.endsWith(QLatin1String("/sharedStrings"))) {
-            if (!readPart(zip, resolveTarget(directory, relationship.target), &bytes)
-                || !parseSharedStrings(bytes, &sharedStrings))
-                return false;
-            break;
-        }
-    }
+    if (!readSharedStrings(zip, directory, relationships, &sharedStrings))
+        return false;
 
     // Sheets that name the same part share its cells, so a part is parsed
     // (and counted against the limits) once.
