@@ -132,7 +132,7 @@ private slots:
         QTest::newRow("formula without a cached result") << "openpyxl.xlsx" << "First" << 1 << 7 << none << "";
         QTest::newRow("blanks kept") << "openpyxl.xlsx" << "First" << 2 << 1 << text << "  padded  ";
         QTest::newRow("styled empty cell") << "openpyxl.xlsx" << "First" << 2 << 2 << none << "";
-        QTest::newRow("not UTF-8 only in name") << "openpyxl.xlsx" << "First" << 2 << 3 << text
+        QTest::newRow("non-ASCII text") << "openpyxl.xlsx" << "First" << 2 << 3 << text
                                                 << QString::fromUtf8("电流 Ia");
         QTest::newRow("negative") << "openpyxl.xlsx" << "First" << 3 << 1 << number << "-42";
         QTest::newRow("exponent") << "openpyxl.xlsx" << "First" << 3 << 2 << number << "1e-05";
