@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QtGlobal>
 
 // One generic data item: generic identification number, kind of description,
@@ -32,3 +33,6 @@ struct ParsedAsdu
     QList<AsduItem> items;
     bool valid = false; // all ngd items were read completely
 };
+
+Q_DECLARE_METATYPE(AsduItem)
+Q_DECLARE_METATYPE(ParsedAsdu)
