@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:?build directory}
+build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:-60}
 
 shopt -s nullglob
@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 pids=()
 for target in "${targets[@]}"; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus="$work/$name"
   mkdir -p "$corpus"
