@@ -1,5 +1,7 @@
 #include "IEC103MessageDispatcher.h"
 
+#include "DeviceTime.h"
+
 #include <QDate>
 #include <QDebug>
 #include <QTextCodec>
@@ -288,8 +290,8 @@ QString IEC103MessageDispatcher::decodeReportRecord(const QByteArray& element)
         return QStringLiteral("Invalid report data: size must be 19 bytes");
     const char* p = element.constData();
     const int milliseconds = u16le(p + 6);
-    const QDate date(u16le(p), uchar(p[2]), uchar(p[3]));
-    const QTime time(uchar(p[4]), uchar(p[5]), milliseconds / 1000, milliseconds % 1000);
+    const QDate date{u16le(p), uchar(p[2]), uchar(p[3])};
+    const QTime time{uchar(p[4]), uchar(p[5]), milliseconds / 1000, milliseconds % 1000};
     if (!date.isValid() || !time.isValid())
         return QStringLiteral("Invalid report data: date/time fields invalid");
 
@@ -298,11 +300,8 @@ QString IEC103MessageDispatcher::decodeReportRecord(const QByteArray& element)
     const float value = float(u16le(p + 10)) + float(uchar(p[12])) / 100.0f;
     const QString unit = fromGb2312(element.mid(13, 2));
     const quint32 relativeMs = u32le(p + 15);
-    // Formatted from the date and the time as they came: the device's wall
-    // clock, with no shift for a daylight-saving gap of this PC's zone.
-    return QStringLiteral("%1 %2,%3,%4,%5,%6,%7")
-        .arg(date.toString(QStringLiteral("yyyy/MM/dd")), time.toString(QStringLiteral("hh:mm:ss.zzz")),
-             occurred ? QStringLiteral("1") : QStringLiteral("0"),
+    return QStringLiteral("%1,%2,%3,%4,%5,%6")
+        .arg(deviceTimeText(date, time), occurred ? QStringLiteral("1") : QStringLiteral("0"),
              phase < phaseNames().size() ? phaseNames().at(phase) : QStringLiteral("InvalidPhase"),
              QString::number(double(value), 'f', 2), unit,
              QString::number(double(relativeMs) / 1000.0, 'f', 3));

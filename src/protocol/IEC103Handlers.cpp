@@ -1,5 +1,7 @@
 #include "IEC103MessageDispatcher.h"
 
+#include "DeviceTime.h"
+
 #include <QDate>
 #include <QDebug>
 #include <QTime>
@@ -20,8 +22,6 @@ constexpr uchar kKodUnit = 9;
 constexpr uchar kKodName = 10;
 
 constexpr uchar kGddUnsigned = 3;
-
-const QString kTimeFormat = QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz");
 
 // The tag answers of one fault record come in three phases: original
 // states, modified states, end. One counter serves every engine object.
@@ -86,19 +86,16 @@ QString timeText(int year, int month, int day, int hour, int minute, int millise
     const QTime time(hour, minute, milliseconds / 1000, milliseconds % 1000);
     if (!date.isValid() || !time.isValid())
         return {};
-    return date.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ')
-           + time.toString(QStringLiteral("hh:mm:ss.zzz"));
+    return deviceTimeText(date, time);
 }
 
-// The first field of a report record text, read as the device's wall clock
-// (UTC as a plain container), so no daylight-saving gap of this PC can refuse it.
+// The first field of a report record text as the device's wall clock (UTC
+// as a plain container, so no daylight-saving gap of this PC can refuse it).
 QDateTime reportTime(const QString& text)
 {
-    if (text.size() != kTimeFormat.size() || text.at(10) != QLatin1Char(' '))
-        return {};
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy/MM/dd"));
-    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss.zzz"));
-    if (!date.isValid() || !time.isValid())
+    QDate date;
+    QTime time;
+    if (!parseDeviceTime(text, &date, &time))
         return {};
     return QDateTime(date, time, Qt::UTC);
 }
@@ -368,7 +365,7 @@ void IEC103MessageDispatcher::handleReports(const ParsedAsdu& parsed)
     for (const ReportEntry& entry : qAsConst(entries)) {
         nameIdx << QString::number(entry.entry);
         status << (entry.occurred ? QStringLiteral("1") : QStringLiteral("0"));
-        absoluteTime << entry.time.toString(kTimeFormat);
+        absoluteTime << deviceTimeText(entry.time.date(), entry.time.time());
         relativeTime << QString::number(double(entry.relativeTime), 'g', 6);
         phases << entry.phase;
         values << QString::number(double(entry.value), 'g', 6);

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <ctime>
+
 // Every route of the receive path: one ASDU in, the signals and warnings
 // that come out. Frames are literal bytes; "%frame" in a warning stands for
 // the input in hex text.
@@ -386,6 +388,26 @@ private slots:
         engine.processData(hex("0A 81 2A 01 FE F4 06 00"), true);
         QCOMPARE(recorder.texts(), QStringList({"reportCheckPageReady()", "reportReady(4;[];[];[];[];[];[];[])",
                                                 "reportCheckPageReady()", "reportReady(1;[];[];[];[];[];[];[])"}));
+    }
+
+    void deviceTimesAreTheDevicesWallClock()
+    {
+        // 02:30 on the night the clocks of this zone jump from 02:00 to 03:00.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        IEC103MessageDispatcher engine;
+        engine.setAddress(1);
+        SignalRecorder recorder(&engine);
+        engine.processData(hex("0A 81 2A 01 FE F4 06 01 | 11 05 01 12 13 01 EA 07 03 1D 02 1E 00 00 FF 03 0C 00 22 6B 56 7B 00 00 00"), true);
+        engine.processData(hex("17 01 1F 01 FE 00 | 01 00 00 00 00 1E 02 1D 03 1A"), true);
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(recorder.texts(), QStringList({"reportReady(0;[5];[1];[2026/03/29 02:30:00.000];[0.123];[AB];[12.34];[kV])",
+                                                "faultRecordListReady([1];[2026/03/29 02:30:00.000])"}));
     }
 
     void deviceInfoHasShortForms()
