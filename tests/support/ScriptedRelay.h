@@ -1,0 +1,67 @@
+#pragma once
+
+#include "PeerAsdu.h"
+#include "RelayPeer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+// A small scripted relay: what it answers to identification, general
+// interrogation, generic reads and writes and the disturbance-data orders.
+// Its answers come from PeerAsdu, never from the program's code. Requests
+// for another common address, and requests it does not know, get no answer.
+class ScriptedRelay
+{
+public:
+    struct Point
+    {
+        uchar entry = 0;
+        QString name;
+        QString unit;
+        float factor = 1;
+        float value = 0;
+    };
+    struct SettingPoint
+    {
+        uchar entry = 0;
+        QString name;
+        QString unit;
+        quint32 precision = 0;
+        float min = 0;
+        float max = 0;
+        float step = 0;
+        float value = 0;
+    };
+
+    static constexpr uchar kAddress = 3;
+    static constexpr quint16 kFan = 0x0102;
+
+    ScriptedRelay();
+
+    // The answers to one request, in order; empty: no answer.
+    QList<QByteArray> answers(const QByteArray& request);
+    // Each answer in a write of its own, gapMs after the one before: more than
+    // the TCP link's gathering time, so every answer is a block of its own.
+    RelayPeer::Responder responder(int gapMs = 40);
+
+    uchar address = kAddress;
+    QMap<uchar, QList<Point>> points;             // by group: 6, 7 (GI), 0xF1, 0xF4, 14 (links)
+    QList<QPair<uchar, uchar>> binaryInputs;      // entry, double point (GI, group 8)
+    QMap<uchar, QList<SettingPoint>> settingGroups;
+    QList<PeerAsdu::ReportRecord> reports;        // one page of the selected type
+    QList<uchar> boEntries = {1, 2, 3, 4};        // binary outputs that can be tested
+
+private:
+    QList<QByteArray> answerRead(const QByteArray& request, uchar rii, const PeerAsdu::Item& what);
+    QList<QByteArray> answerWrite(const QByteArray& request, uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    QList<QByteArray> answerDisturbance(const QByteArray& request);
+    QList<PeerAsdu::Item> settingItems(uchar kod) const;
+
+    QMutex m_mutex;
+    uchar m_selectedSettingGroup = 0;
+    uchar m_activeSettingGroup = 1;
+    uchar m_reportType = 0;
+};
