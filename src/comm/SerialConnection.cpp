@@ -111,7 +111,7 @@ void SerialConnection::onReadyRead()
         buffer += m_port.read(qMax<qint64>(0, m_maxReplyBytes - buffer.size()));
         if (buffer.size() >= m_maxReplyBytes || elapsed.elapsed() >= m_maxReplyMs)
             break;
-        if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(kGatherGapMs))
+        if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(m_gatherGapMs))
             break;
     }
     if (buffer.isEmpty())

@@ -28,6 +28,7 @@ public:
     // For tests: shorter waits than the defaults above.
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
     void setReplyLimits(int maxBytes, int maxMs);
+    void setGatherGap(int ms) { m_gatherGapMs = ms; }
 
 signals:
     void openError();
@@ -52,6 +53,7 @@ private:
     QTimer m_connectTimer;
 
     int m_connectTimeoutMs = kConnectTimeoutMs;
+    int m_gatherGapMs = kGatherGapMs;
     int m_maxReplyBytes = kMaxReplyBytes;
     int m_maxReplyMs = kMaxReplyMs;
 };

@@ -64,7 +64,7 @@ void TcpConnection::onReadyRead()
         buffer += m_socket.read(qMax<qint64>(0, m_maxBurstBytes - buffer.size()));
         if (buffer.size() >= m_maxBurstBytes || elapsed.elapsed() >= m_maxBurstMs)
             break;
-        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(kGatherGapMs))
+        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(m_gatherGapMs))
             break;
     }
     if (!buffer.isEmpty())

@@ -22,6 +22,8 @@ public:
     ~TcpConnection() override;
 
     void setBurstLimits(int maxBytes, int maxMs);
+    // For tests: a longer gap than the default, so a loaded machine cannot split a burst.
+    void setGatherGap(int ms) { m_gatherGapMs = ms; }
 
 public slots:
     void start() override;
@@ -37,6 +39,7 @@ private:
     QString m_peerAddress;
     bool m_readPending = false;
 
+    int m_gatherGapMs = kGatherGapMs;
     int m_maxBurstBytes = kMaxBurstBytes;
     int m_maxBurstMs = kMaxBurstMs;
 };

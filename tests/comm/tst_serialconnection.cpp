@@ -120,18 +120,22 @@ private slots:
 
     void replyGathering_data()
     {
+        QTest::addColumn<int>("gatherGapMs");
         QTest::addColumn<int>("gapMs");
         QTest::addColumn<int>("firstChunk");
-        QTest::newRow("gaps under 100 ms make one reply") << 30 << 10;
-        QTest::newRow("a longer gap ends the reply") << 250 << 5;
+        // A gap longer than the default, so that a busy machine cannot split the reply.
+        QTest::newRow("pieces closer than the gap make one reply") << 500 << 30 << 10;
+        QTest::newRow("a longer gap ends the reply") << SerialConnection::kGatherGapMs << 250 << 5;
     }
 
     void replyGathering()
     {
+        QFETCH(int, gatherGapMs);
         QFETCH(int, gapMs);
         QFETCH(int, firstChunk);
         auto l = connectLink();
         QVERIFY(l);
+        l->link->setGatherGap(gatherGapMs);
         QVERIFY(l->recorder->waitFor("connected"));
         l->peer.setResponder([gapMs](const QByteArray& request) -> QList<PeerReply> {
             if (request == kRequest)

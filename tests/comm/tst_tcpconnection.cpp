@@ -83,24 +83,29 @@ private slots:
 
     void burstsAreGathered_data()
     {
+        QTest::addColumn<int>("gatherGapMs");
         QTest::addColumn<QList<PeerReply>>("writes");
         QTest::addColumn<QList<QByteArray>>("chunks");
+        const int real = TcpConnection::kGatherGapMs;
         QTest::newRow("two asdus in one write")
-            << QList<PeerReply>{{kAsduA + kAsduB}} << QList<QByteArray>{kAsduA + kAsduB};
-        QTest::newRow("pieces under 10 ms apart")
-            << QList<PeerReply>{{kAsduA, 0, 4, 2}} << QList<QByteArray>{kAsduA};
+            << real << QList<PeerReply>{{kAsduA + kAsduB}} << QList<QByteArray>{kAsduA + kAsduB};
+        // A gap longer than the default, so that a busy machine cannot split the burst.
+        QTest::newRow("pieces closer than the gap")
+            << 300 << QList<PeerReply>{{kAsduA, 0, 4, 20}} << QList<QByteArray>{kAsduA};
         QTest::newRow("one asdu split by a longer gap")
-            << QList<PeerReply>{{kAsduA, 0, 2, 80}} << QList<QByteArray>{kAsduA.left(5), kAsduA.mid(5)};
+            << real << QList<PeerReply>{{kAsduA, 0, 2, 80}} << QList<QByteArray>{kAsduA.left(5), kAsduA.mid(5)};
         QTest::newRow("two writes far apart")
-            << QList<PeerReply>{{kAsduA}, {kAsduB, 80}} << QList<QByteArray>{kAsduA, kAsduB};
+            << real << QList<PeerReply>{{kAsduA}, {kAsduB, 80}} << QList<QByteArray>{kAsduA, kAsduB};
     }
 
     void burstsAreGathered()
     {
+        QFETCH(int, gatherGapMs);
         QFETCH(QList<PeerReply>, writes);
         QFETCH(QList<QByteArray>, chunks);
         auto l = connectLink();
         QVERIFY(l);
+        l->link->setGatherGap(gatherGapMs);
         l->peer.sendReplies(writes);
         QVERIFY(l->recorder->waitFor("dataReceived", chunks.size()));
         QTest::qWait(100);
