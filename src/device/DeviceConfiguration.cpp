@@ -121,6 +121,7 @@ QString DeviceConfiguration::findConfigFile(const QString& deviceModel, const QS
     qDebug() << "device:" << deviceModel << "version:" << version << "lang:" << language;
     if (!isValidFileName(deviceModel)) {
         qWarning() << "Device model is not a valid folder name; no template workbook for it:" << deviceModel;
+        qDebug() << "No valid config file found.";
         return {};
     }
     const QString directory = QStringLiteral("%1/xlsx/%2").arg(baseDirectory(), deviceModel);

@@ -175,6 +175,7 @@ private slots:
                                      << true;
         QTest::newRow("reserved name") << QStringList{"xlsx/CON/CON_V1_English.xlsx"} << "CON" << "V1"
                                        << "English" << "" << true;
+        QTest::newRow("name too long") << QStringList{} << QString(256, 'Z') << "V1" << "English" << "" << true;
         QTest::newRow("control character") << QStringList{"xlsx/Z\x01V/Z\x01V_Chinese.xlsx"} << "Z\x01V" << "V1"
                                            << "English" << "" << true;
         // A version that leads elsewhere is passed over; the names without
@@ -208,7 +209,7 @@ private slots:
         QVERIFY(log.contains(QtDebugMsg, "device:"));
         if (!found.isEmpty())
             QVERIFY(log.contains(QtDebugMsg, "Found config file:"));
-        else if (!refused)
+        else
             QVERIFY(log.contains(QtDebugMsg, "No valid config file found."));
     }
 
@@ -295,6 +296,21 @@ private slots:
         QVERIFY(G_controlWordColumnHeaders.isEmpty());
         QVERIFY(G_controlWordRowHeaders.isEmpty());
         QVERIFY(G_nfMaps.isEmpty());
+    }
+
+    void workbookWithoutSheets()
+    {
+        LogCapture log;
+        DeviceConfiguration configuration;
+        QSignalSpy progress(&configuration, &DeviceConfiguration::progressUpdated);
+        QSignalSpy error(&configuration, &DeviceConfiguration::loadConfigFileError);
+        configuration.loadFromXlsx(QStringLiteral(FIXTURE_DIR "/../../xlsx/fixtures/no_sheets.xlsx"));
+        // No main sheet to read; the other steps still run.
+        QCOMPARE(progressValues(progress), QList<int>({10, 20, 30}));
+        QCOMPARE(error.count(), 0);
+        QVERIFY(G_digitalConfigs.isEmpty());
+        QVERIFY(G_settingsPageToShow == defaultSettingsPagesToShow());
+        QVERIFY(log.messages(QtWarningMsg).isEmpty());
     }
 
     void workbookWrittenLikeASpreadsheetProgram()
