@@ -25,7 +25,7 @@ constexpr uchar kGddUnsigned = 3;
 
 // The tag answers of one fault record come in three phases: original
 // states, modified states, end. One counter serves every engine object.
-int g_tagPhase = 0;
+int tagPhaseCounter = 0;
 
 quint16 u16le(const char* p)
 {
@@ -407,7 +407,7 @@ void IEC103MessageDispatcher::handleFaultRecordSelection(const QByteArray& asdu)
         return;
     }
     // A new record: its tag answers start again with the original states.
-    g_tagPhase = 0;
+    tagPhaseCounter = 0;
     const char* p = asdu.constData();
     emit faultRecordSelectionReady(uchar(p[7]), u16le(p + 8), u16le(p + 10), uchar(p[12]), u16le(p + 13),
                                    u16le(p + 15), uchar(p[20]), uchar(p[19]), u16le(p + 17));
@@ -439,8 +439,8 @@ void IEC103MessageDispatcher::handleDigitalChannelValueRequest()
 void IEC103MessageDispatcher::handleTagData(const QByteArray& asdu)
 {
     // A rejected answer uses up its phase too.
-    const int phase = g_tagPhase;
-    g_tagPhase = (g_tagPhase + 1) % 3;
+    const int phase = tagPhaseCounter;
+    tagPhaseCounter = (tagPhaseCounter + 1) % 3;
 
     if (asdu.size() < 9) {
         tooShort("Data too short for digital channel parsing", asdu);

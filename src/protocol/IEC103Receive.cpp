@@ -29,8 +29,11 @@ quint16 u16le(const char* p)
 
 // Length of the ASDU at the front of the buffer, told by its own bytes: 0 while
 // the bytes that tell it have not all come, -1 when its bytes do not tell it.
-qint64 derivedLength(const char* p, qint64 available)
+// A length that is only a count the device may overstate (lists and tags)
+// is not waited for: waits is false then.
+qint64 derivedLength(const char* p, qint64 available, bool& waits)
 {
+    waits = true;
     if (available < 2)
         return 0;
     const uchar typ = uchar(p[0]);
@@ -55,12 +58,13 @@ qint64 derivedLength(const char* p, qint64 available)
     }
     if (typ == 23) {
         // List of recorded disturbances: the VSQ counts its 10-byte records.
+        // Without records it is surely 6 bytes long.
+        waits = false;
         return 6 + 10 * qint64(vsq);
     }
-    if (typ == 29) {
+    if (typ == 29 && available >= 9) {
         // Tags: byte 8 counts the 5-byte entries.
-        if (available < 9)
-            return 0;
+        waits = false;
         return 9 + 5 * qint64(uchar(p[8]));
     }
     return -1;
@@ -71,6 +75,8 @@ qint64 derivedLength(const char* p, qint64 available)
 // A length told by the ASDU's own bytes cuts it off the stream; an ASDU whose
 // length its bytes do not tell (identification, the fixed disturbance answers,
 // anything unknown) takes the rest of the buffer once 8 bytes have gathered.
+// Lists and tags are cut only when the buffer already holds them: garbage
+// or an overstated count must not hold back the answers after it.
 QList<QByteArray> IEC103MessageDispatcher::splitAsduStream(const QByteArray& data)
 {
     m_streamBuffer.append(data);
@@ -80,10 +86,11 @@ QList<QByteArray> IEC103MessageDispatcher::splitAsduStream(const QByteArray& dat
     qint64 offset = 0;
     while (offset < size) {
         const qint64 available = size - offset;
-        const qint64 length = derivedLength(p + offset, available);
-        if (length == 0 || length > available)
+        bool waits = true;
+        const qint64 length = derivedLength(p + offset, available, waits);
+        if (length == 0 || (length > available && waits))
             break;
-        if (length < 0) {
+        if (length < 0 || length > available) {
             if (available < kMinBuffered)
                 break;
             asdus.append(m_streamBuffer.mid(int(offset)));

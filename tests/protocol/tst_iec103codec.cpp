@@ -90,6 +90,9 @@ private slots:
         QTest::newRow("report record, month 13")
             << item(18, 19, 1, "EA 07 0D 0E 0F 28 A0 4F FF 03 0C 00 22 6B 56 7B 00 00 00")
             << "Invalid report data: date/time fields invalid" << QStringList();
+        QTest::newRow("report record, minute 60")
+            << item(18, 19, 1, "EA 07 0C 0E 0F 3C A0 4F FF 03 0C 00 22 6B 56 7B 00 00 00")
+            << "Invalid report data: date/time fields invalid" << QStringList();
         QTest::newRow("report record, hour 24")
             << item(18, 19, 1, "EA 07 0C 0E 18 28 A0 4F FF 03 0C 00 22 6B 56 7B 00 00 00")
             << "Invalid report data: date/time fields invalid" << QStringList();

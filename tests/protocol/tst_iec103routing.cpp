@@ -381,7 +381,12 @@ private slots:
         engine.buildReportPageSelectCommand(4, 0);
         QCOMPARE(int(engine.reportType()), 0);
         SignalRecorder recorder(&engine);
+        // A receiver of the confirmation already sees the new type.
+        QList<int> typeSeen;
+        connect(&engine, &IEC103MessageDispatcher::reportCheckPageReady, this,
+                [&] { typeSeen << int(engine.reportType()); });
         engine.processData(hex("0A 81 2C 01 FE F9 6B 01 | 11 04 01 03 01 01 00"), true);
+        QCOMPARE(typeSeen, QList<int>{4});
         QCOMPARE(int(engine.reportType()), 4);
         engine.processData(hex("0A 81 2A 01 FE F4 06 00"), true);
         engine.processData(hex("0A 81 2C 01 FE F9 6B 01 | 11 01 01 03 01 01 02"), true);

@@ -88,13 +88,25 @@ private slots:
         QTest::newRow("ASDU 23 without records, alone") << QStringList{kEmptyList} << QStringList{kEmptyList};
         QTest::newRow("ASDU 23 without records, then another list")
             << QStringList{cat({kEmptyList, kList})} << QStringList{QString(kEmptyList) + " / " + kList};
-        QTest::newRow("ASDU 23 waits for its records")
+        // Lists and tags are not waited for: a count that overstates, or
+        // garbage that looks like one, must not hold back what follows.
+        QTest::newRow("a cut ASDU 23 is handed on whole")
             << QStringList{"17 02 1F 01 FE 00 01 00 00 A0 4F 28 0F 0E 0C 1A 02 01 00 00", "00 00 00 01 01 00"}
-            << QStringList{"", kList};
+            << QStringList{"17 02 1F 01 FE 00 01 00 00 A0 4F 28 0F 0E 0C 1A 02 01 00 00", ""};
+        QTest::newRow("ASDU 23 that overstates its records")
+            << QStringList{"17 02 1F 01 FE 00 01 00 00 A0 4F 28 0F 0E 0C 1A", kIdent}
+            << QStringList{"17 02 1F 01 FE 00 01 00 00 A0 4F 28 0F 0E 0C 1A", kIdent};
+        QTest::newRow("garbage starting 17 does not wait")
+            << QStringList{"17 40 AA BB CC DD EE FF", kIdent} << QStringList{"17 40 AA BB CC DD EE FF", kIdent};
+        QTest::newRow("garbage starting 1D does not wait")
+            << QStringList{"1D 81 00 00 00 00 00 00 FF", kFloat} << QStringList{"1D 81 00 00 00 00 00 00 FF", kFloat};
+        QTest::newRow("8 bytes starting 1D are taken whole")
+            << QStringList{"1D 81 00 00 00 00 00 00", kFloat} << QStringList{"1D 81 00 00 00 00 00 00", kFloat};
         QTest::newRow("ASDU 29 counts its entries, then the tag end")
             << QStringList{cat({kTags, kTagsEnd})} << QStringList{QString(kTags) + " / " + kTagsEnd};
-        QTest::newRow("ASDU 29 waits for its entries")
-            << QStringList{"1D 81 1F 01 FE 00 00 00 02 0A 00 00 03 01 2C", "01 00 07 00"} << QStringList{"", kTags};
+        QTest::newRow("a cut ASDU 29 is handed on whole")
+            << QStringList{"1D 81 1F 01 FE 00 00 00 02 0A 00 00 03 01 2C", "01 00 07 00"}
+            << QStringList{"1D 81 1F 01 FE 00 00 00 02 0A 00 00 03 01 2C", ""};
         QTest::newRow("three answers in one block")
             << QStringList{cat({kTags, kValues, kFloat})}
             << QStringList{QString(kTags) + " / " + kValues + " / " + kFloat};
@@ -229,21 +241,30 @@ private slots:
         }
     }
 
+    void cutTagAnswersAreDropped_data()
+    {
+        QTest::addColumn<int>("cutSize");
+        // Within its second entry: no entry is made up from missing bytes.
+        QTest::newRow("cut within an entry") << int(hex(kTags).size() - 1);
+        QTest::newRow("5 bytes") << 5;
+    }
+
     void cutTagAnswersAreDropped()
     {
+        QFETCH(int, cutSize);
         LogCapture log;
         IEC103MessageDispatcher engine;
         engine.setAddress(1);
         SignalRecorder recorder(&engine);
         engine.processData(hex("1A 81 1F 01 FE 00 00 01 02 00 03 00 04 10 27 64 00 A0 4F 28 0F"), true);
         const QByteArray tags = hex(kTags);
-        // Cut within its second entry: no entry is made up from missing bytes.
-        engine.processData(tags.left(tags.size() - 1), true);
+        // The dropped answer still uses up its phase: the next one is read as the modified states.
+        engine.processData(tags.left(cutSize), true);
         engine.processData(tags, true);
         QCOMPARE(recorder.texts().mid(1),
                  QStringList{"faultRecordDigitalChannelModifiedValueReady([10|300];[3|7];[1|0])"});
         QCOMPARE(log.messages(QtWarningMsg),
-                 QStringList{"Data too short for digital channel parsing " + hexText(tags.left(tags.size() - 1))});
+                 QStringList{"Data too short for digital channel parsing " + hexText(tags.left(cutSize))});
     }
 };
 
