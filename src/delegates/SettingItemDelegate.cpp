@@ -118,9 +118,7 @@ QWidget* SettingItemDelegate::createEditor(QWidget* parent, const QStyleOptionVi
 QWidget* SettingItemDelegate::createEnumEditor(QWidget* parent, const Setting& setting) const
 {
     QStringList options = G_nfMaps.value(setting.unit());
-    if (options.isEmpty()) {
-        if (std::isnan(setting.max()))
-            return new QComboBox(parent);
+    if (options.isEmpty() && !std::isnan(setting.max())) {
         const qint64 first = toInt(setting.min());
         const qint64 last = toInt(std::floor(setting.max()));
         if (last - first + 1 > kMaxEnumItems) {
