@@ -60,6 +60,34 @@ PaintRecorder* render(QTableView* view, std::unique_ptr<PaintRecorder>* keep)
     return keep->get();
 }
 
+// The links table: name, state and the button column. Its indexes are the
+// same before and after a reset, as in any flat table model.
+class LinkTable : public QAbstractTableModel
+{
+public:
+    void setStates(const QList<bool>& states)
+    {
+        beginResetModel();
+        m_states = states;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_states.size();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || role != Qt::DisplayRole)
+            return {};
+        return index.column() == 1 ? QVariant(m_states.at(index.row())) : QVariant();
+    }
+
+private:
+    QList<bool> m_states;
+};
+
 QComboBox* openComboBox(QTableView* view)
 {
     return view->viewport()->findChild<QComboBox*>();
@@ -213,8 +241,8 @@ private slots:
     // After a reset the row may hold another link than the button showed.
     void boolButtonForgetsButtonsOnReset()
     {
-        QStandardItemModel model(1, 3);
-        fillColumn(&model, 1, {true}, Qt::DisplayRole);
+        LinkTable model;
+        model.setStates({true, true});
         BoolButtonDelegate delegate;
         QTableView view;
         view.setModel(&model);
@@ -222,17 +250,16 @@ private slots:
         QVERIFY(showAndActivate(&view));
         view.viewport()->repaint();
 
-        model.clear();
-        model.setColumnCount(3);
-        fillColumn(&model, 1, {false}, Qt::DisplayRole);
+        model.setStates({false, false});
         QSignalSpy spy(&delegate, &BoolButtonDelegate::buttonClicked);
-        const QPoint pos = view.visualRect(model.index(0, 2)).center();
+        const QPoint pos = view.visualRect(model.index(1, 2)).center();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pos);
         QCOMPARE(spy.count(), 0);
 
         view.viewport()->repaint();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pos);
         QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toModelIndex(), model.index(1, 2));
     }
 
     void ledSize_data()
