@@ -1,0 +1,482 @@
+#include "DeviceTemplates.h"
+#include "GuiTestMain.h"
+#include "PaintRecorder.h"
+#include "SettingItemDelegate.h"
+#include "SettingsGroupModel.h"
+#include "UserInput.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+const int kNewValue = SettingsGroupModel::NewValueColumn;
+
+Setting makeSetting(int type, const QString& unit, double value, double min, double max, double step = 1.0)
+{
+    return Setting(QStringLiteral("Setting"), unit, value, max, min, step, 1, type);
+}
+
+// The settings table as the settings page builds it: the delegate on the
+// Value and New Value columns of a shown view.
+class SettingsTable
+{
+public:
+    explicit SettingsTable(const QList<Setting>& settings)
+    {
+        model.setSettingsGroup(SettingsGroup(QStringLiteral("Group"), 1, false, settings));
+        view.setModel(&model);
+        view.setItemDelegateForColumn(SettingsGroupModel::ValueColumn, &delegate);
+        view.setItemDelegateForColumn(kNewValue, &delegate);
+        view.horizontalHeader()->resizeSection(kNewValue, 160);
+        view.resize(900, 400);
+        view.show();
+        QApplication::setActiveWindow(&view);
+    }
+
+    bool ready() { return QTest::qWaitForWindowActive(&view); }
+
+    QModelIndex cell(int row, int column = kNewValue) const { return model.index(row, column); }
+    QRect rect(int row, int column = kNewValue) const { return view.visualRect(cell(row, column)); }
+
+    // Double-clicks the cell and returns the editor that opened, if any.
+    QWidget* openEditor(int row, int column = kNewValue)
+    {
+        doubleClick(view.viewport(), rect(row, column).center());
+        return view.indexWidget(cell(row, column));
+    }
+
+    // Enter, and the queued commit that follows it.
+    bool commitWithEnter(QWidget* editor, int row)
+    {
+        QTest::keyClick(editor, Qt::Key_Enter);
+        return QTest::qWaitFor([&] { return view.indexWidget(cell(row)) == nullptr; }, 2000);
+    }
+
+    void clickAt(const QPoint& pos, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(view.viewport(), button, Qt::NoModifier, pos);
+    }
+
+    QVariant newValue(int row) const { return model.modifiedSettingsGroup().settings().at(row).value(); }
+    QString text(int row, int column = kNewValue) const { return model.data(cell(row, column)).toString(); }
+
+    SettingsGroupModel model;
+    SettingItemDelegate delegate;
+    QTableView view;
+};
+
+QStringList itemTexts(const QComboBox* comboBox)
+{
+    QStringList texts;
+    for (int i = 0; i < comboBox->count(); ++i)
+        texts.append(comboBox->itemText(i));
+    return texts;
+}
+
+QList<int> itemValues(const QComboBox* comboBox)
+{
+    QList<int> values;
+    for (int i = 0; i < comboBox->count(); ++i)
+        values.append(comboBox->itemData(i).toInt());
+    return values;
+}
+
+} // namespace
+
+class TestSettingItemDelegate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void init()
+    {
+        G_nfMaps.clear();
+        G_nfMaps.insert("NF_SW", {"0:Off", "1:On"});
+        G_nfMaps.insert("NF_ODD", {"2:a:b", "2", "2:Two", "x:1"});
+        G_nfMaps.insert("NF_EMPTY", {});
+    }
+
+    void cleanupTestCase() { G_nfMaps.clear(); }
+
+    void enumOptions_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("values");
+
+        QTest::newRow("options of the unit") << "NF_SW" << 0.0 << 5.0 << QStringList{"0:Off", "1:On"}
+                                             << QList<int>{0, 1};
+        QTest::newRow("only value:label options") << "NF_ODD" << 0.0 << 5.0 << QStringList{"2:Two", "x:1"}
+                                                  << QList<int>{2, 0};
+        QTest::newRow("range without options")
+            << "NF_NONE" << 2.0 << 5.0 << QStringList{"2:2", "3:3", "4:4", "5:5"} << QList<int>{2, 3, 4, 5};
+        QTest::newRow("empty option list") << "NF_EMPTY" << 0.0 << 1.0 << QStringList{"0:0", "1:1"}
+                                           << QList<int>{0, 1};
+        QTest::newRow("negative range") << "NF_NONE" << -2.0 << 0.0 << QStringList{"-2:-2", "-1:-1", "0:0"}
+                                        << QList<int>{-2, -1, 0};
+        QTest::newRow("fractional maximum") << "NF_NONE" << 0.0 << 2.5 << QStringList{"0:0", "1:1", "2:2"}
+                                            << QList<int>{0, 1, 2};
+        QTest::newRow("minimum above maximum") << "NF_NONE" << 5.0 << 2.0 << QStringList() << QList<int>();
+        QTest::newRow("NaN maximum") << "NF_NONE" << 0.0 << kNaN << QStringList() << QList<int>();
+    }
+
+    void enumOptions()
+    {
+        QFETCH(QString, unit);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, values);
+        SettingsTable table({makeSetting(Setting::EnumType, unit, 0, min, max)});
+        QVERIFY(table.ready());
+        auto* comboBox = qobject_cast<QComboBox*>(table.openEditor(0));
+        QVERIFY(comboBox);
+        QCOMPARE(itemTexts(comboBox), texts);
+        QCOMPARE(itemValues(comboBox), values);
+        int widest = 0;
+        for (const QString& text : texts)
+            widest = qMax(widest, comboBox->fontMetrics().horizontalAdvance(text));
+        QVERIFY(comboBox->view()->minimumWidth() > widest);
+    }
+
+    void pickAnOption()
+    {
+        SettingsTable table({makeSetting(Setting::EnumType, "NF_SW", 0, 0, 1)});
+        QVERIFY(table.ready());
+        auto* comboBox = qobject_cast<QComboBox*>(table.openEditor(0));
+        QVERIFY(comboBox);
+        QCOMPARE(comboBox->currentText(), QString("0:Off"));
+        QTest::keyClick(comboBox, Qt::Key_Down);
+        QVERIFY(table.commitWithEnter(comboBox, 0));
+
+        QCOMPARE(table.model.data(table.cell(0), Qt::BackgroundRole), QVariant(QColor(Qt::yellow)));
+        QCOMPARE(table.text(0), QString("1:On"));
+        QCOMPARE(table.newValue(0), QVariant(1.0));
+
+        // Opening it again starts from the chosen option.
+        comboBox = qobject_cast<QComboBox*>(table.openEditor(0));
+        QVERIFY(comboBox);
+        QCOMPARE(comboBox->currentText(), QString("1:On"));
+    }
+
+    void rangeOptionStartsAtTheValue()
+    {
+        SettingsTable table({makeSetting(Setting::EnumType, "NF_NONE", 3, 0, 5)});
+        QVERIFY(table.ready());
+        QCOMPARE(table.text(0), QString("3"));
+        auto* comboBox = qobject_cast<QComboBox*>(table.openEditor(0));
+        QVERIFY(comboBox);
+        QCOMPARE(comboBox->currentText(), QString("3:3"));
+    }
+
+    void noOptionsStoresNothing()
+    {
+        SettingsTable table({makeSetting(Setting::EnumType, "NF_NONE", 3, 5, 2)});
+        QVERIFY(table.ready());
+        auto* comboBox = qobject_cast<QComboBox*>(table.openEditor(0));
+        QVERIFY(comboBox);
+        QVERIFY(table.commitWithEnter(comboBox, 0));
+        QCOMPARE(table.text(0), QString());
+        QVERIFY(!table.model.data(table.cell(0), Qt::BackgroundRole).isValid());
+        QVERIFY(!table.model.firstModifiedIndex().isValid());
+    }
+
+    // Without a bound the list would need one item per integer of the range.
+    void wideEnumRangesGetASpinBox_data()
+    {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<bool>("spinBox");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+
+        QTest::newRow("no upper bound") << 0.0 << 99999999.0 << true << 0 << 99999999;
+        QTest::newRow("largest list") << 0.0 << double(SettingItemDelegate::kMaxEnumItems - 1) << false << 0 << 0;
+        QTest::newRow("one past the largest list")
+            << 0.0 << double(SettingItemDelegate::kMaxEnumItems) << true << 0 << SettingItemDelegate::kMaxEnumItems;
+        QTest::newRow("infinite range") << -kInf << kInf << true << kIntMin << kIntMax;
+        QTest::newRow("whole int range") << -3e9 << 3e9 << true << kIntMin << kIntMax;
+        QTest::newRow("NaN minimum") << kNaN << 1e12 << true << 0 << kIntMax;
+    }
+
+    void wideEnumRangesGetASpinBox()
+    {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(bool, spinBox);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        SettingsTable table({makeSetting(Setting::EnumType, "NF_NONE", 7, min, max)});
+        QVERIFY(table.ready());
+        QWidget* editor = table.openEditor(0);
+        QVERIFY(editor);
+        if (!spinBox) {
+            auto* comboBox = qobject_cast<QComboBox*>(editor);
+            QVERIFY(comboBox);
+            QCOMPARE(comboBox->count(), SettingItemDelegate::kMaxEnumItems);
+            QCOMPARE(comboBox->currentText(), QString("7:7"));
+            return;
+        }
+        auto* box = qobject_cast<QSpinBox*>(editor);
+        QVERIFY(box);
+        QCOMPARE(box->minimum(), minimum);
+        QCOMPARE(box->maximum(), maximum);
+        QCOMPARE(box->value(), qBound(minimum, 7, maximum));
+    }
+
+    void typeAnEnumValue()
+    {
+        SettingsTable table({makeSetting(Setting::EnumType, "NF_NONE", 7, 0, 99999999)});
+        QVERIFY(table.ready());
+        auto* box = qobject_cast<QSpinBox*>(table.openEditor(0));
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "12345");
+        QVERIFY(table.commitWithEnter(box, 0));
+        QCOMPARE(table.text(0), QString("12345"));
+        QCOMPARE(table.newValue(0), QVariant(12345.0));
+    }
+
+    void integerEditor_data()
+    {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("start");
+
+        QTest::newRow("range") << -5.0 << 10.0 << 0.0 << -5 << 10 << 5;
+        QTest::newRow("fractional range truncated") << -5.7 << 10.9 << 0.0 << -5 << 10 << 5;
+        QTest::newRow("infinite range") << -kInf << kInf << 0.0 << kIntMin << kIntMax << 5;
+        QTest::newRow("NaN and huge bounds") << kNaN << 1e300 << 0.0 << 0 << kIntMax << 5;
+        // "5.0" does not read as an integer.
+        QTest::newRow("shown with decimals") << -5.0 << 10.0 << 1.0 << -5 << 10 << 0;
+    }
+
+    void integerEditor()
+    {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(double, step);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, start);
+        SettingsTable table({makeSetting(Setting::Integer, "s", 5, min, max, step)});
+        QVERIFY(table.ready());
+        auto* box = qobject_cast<QSpinBox*>(table.openEditor(0));
+        QVERIFY(box);
+        QCOMPARE(box->minimum(), minimum);
+        QCOMPARE(box->maximum(), maximum);
+        QCOMPARE(box->value(), start);
+
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "7");
+        QVERIFY(table.commitWithEnter(box, 0));
+        QCOMPARE(table.newValue(0), QVariant(7.0));
+        QCOMPARE(table.model.data(table.cell(0), Qt::BackgroundRole), QVariant(QColor(Qt::yellow)));
+    }
+
+    void floatEditor_data()
+    {
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("singleStep");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<double>("start");
+
+        QTest::newRow("two decimals") << 2.0 << 0.0 << 10.0 << 2 << 0.01 << 0.0 << 10.0 << 1.5;
+        QTest::newRow("no decimals") << 0.0 << 0.0 << 100.0 << 0 << 1.0 << 0.0 << 100.0 << 2.0;
+        QTest::newRow("NaN step") << kNaN << 0.0 << 100.0 << 0 << 1.0 << 0.0 << 100.0 << 2.0;
+        QTest::newRow("negative step") << -1.0 << 0.0 << 100.0 << 0 << 10.0 << 0.0 << 100.0 << 2.0;
+        QTest::newRow("NaN range") << 2.0 << kNaN << kNaN << 2 << 0.01 << 0.0 << 0.0 << 0.0;
+    }
+
+    void floatEditor()
+    {
+        QFETCH(double, step);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(int, decimals);
+        QFETCH(double, singleStep);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(double, start);
+        SettingsTable table({makeSetting(Setting::Float, "A", 1.5, min, max, step)});
+        QVERIFY(table.ready());
+        auto* box = qobject_cast<QDoubleSpinBox*>(table.openEditor(0));
+        QVERIFY(box);
+        QCOMPARE(box->decimals(), decimals);
+        QCOMPARE(box->singleStep(), singleStep);
+        QCOMPARE(box->minimum(), minimum);
+        QCOMPARE(box->maximum(), maximum);
+        QCOMPARE(box->value(), start);
+    }
+
+    void typeAFloat()
+    {
+        SettingsTable table({makeSetting(Setting::Float, "A", 1.5, -5, 10, 2)});
+        QVERIFY(table.ready());
+        auto* box = qobject_cast<QDoubleSpinBox*>(table.openEditor(0));
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "3.25");
+        QVERIFY(table.commitWithEnter(box, 0));
+        QCOMPARE(table.text(0), QString("3.25"));
+        QCOMPARE(table.newValue(0), QVariant(3.25));
+    }
+
+    void floatWithoutNewValueStartsAtZero()
+    {
+        SettingsTable table({makeSetting(Setting::Float, "A", 1.5, -5, 10, 2)});
+        QVERIFY(table.ready());
+        table.model.setData(table.cell(0), QVariant(), Qt::EditRole);
+        auto* box = qobject_cast<QDoubleSpinBox*>(table.openEditor(0));
+        QVERIFY(box);
+        QCOMPARE(box->value(), 0.0);
+    }
+
+    void controlWordEditor()
+    {
+        SettingsTable table({makeSetting(Setting::Bitmask, "BO", 10, 0, 65535)});
+        QVERIFY(table.ready());
+        auto* edit = qobject_cast<QLineEdit*>(table.openEditor(0));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString("000A"));
+
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "G12x345");
+        QCOMPARE(edit->text(), QString("1234"));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "beef");
+        QCOMPARE(edit->text(), QString("beef"));
+        QVERIFY(table.commitWithEnter(edit, 0));
+        QCOMPARE(table.text(0), QString("BEEF"));
+        QCOMPARE(table.newValue(0), QVariant(48879.0));
+    }
+
+    void emptyControlWordStoresNothing()
+    {
+        SettingsTable table({makeSetting(Setting::Bitmask, "BO", 10, 0, 65535)});
+        QVERIFY(table.ready());
+        auto* edit = qobject_cast<QLineEdit*>(table.openEditor(0));
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString());
+        QSignalSpy changed(&table.model, &QAbstractItemModel::dataChanged);
+        emit table.delegate.commitData(edit);
+        emit table.delegate.closeEditor(edit);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(table.text(0), QString("000A"));
+    }
+
+    void valueColumnIsNotEditable()
+    {
+        SettingsTable table({makeSetting(Setting::Float, "A", 1.5, 0, 10, 2)});
+        QVERIFY(table.ready());
+        QVERIFY(!table.openEditor(0, SettingsGroupModel::ValueColumn));
+    }
+
+    void withoutASetting()
+    {
+        QStandardItemModel model(1, 3);
+        SettingItemDelegate delegate;
+        QTableView view;
+        view.setModel(&model);
+        view.setItemDelegateForColumn(kNewValue, &delegate);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        doubleClick(view.viewport(), view.visualRect(model.index(0, kNewValue)).center());
+        auto* box = qobject_cast<QDoubleSpinBox*>(view.indexWidget(model.index(0, kNewValue)));
+        QVERIFY(box);
+        QCOMPARE(box->minimum(), 0.0);
+        QCOMPARE(box->maximum(), 0.0);
+        QCOMPARE(box->decimals(), 1);
+    }
+
+    void bitmaskButton_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y"); // negative: counted from the bottom
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("clicked");
+
+        QTest::newRow("middle") << 14 << 10 << int(Qt::LeftButton) << true;
+        QTest::newRow("top left corner") << 2 << 2 << int(Qt::LeftButton) << true;
+        QTest::newRow("bottom right corner") << 27 << -3 << int(Qt::LeftButton) << true;
+        QTest::newRow("right button") << 14 << 10 << int(Qt::RightButton) << true;
+        QTest::newRow("left of it") << 1 << 10 << int(Qt::LeftButton) << false;
+        QTest::newRow("right of it") << 28 << 10 << int(Qt::LeftButton) << false;
+        QTest::newRow("above it") << 14 << 1 << int(Qt::LeftButton) << false;
+        QTest::newRow("below it") << 14 << -2 << int(Qt::LeftButton) << false;
+        QTest::newRow("far right in the cell") << 80 << 10 << int(Qt::LeftButton) << false;
+    }
+
+    void bitmaskButton()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, button);
+        QFETCH(bool, clicked);
+        SettingsTable table({makeSetting(Setting::Float, "A", 1.5, 0, 10, 2),
+                             makeSetting(Setting::Bitmask, "BO", 10, 0, 65535)});
+        table.view.verticalHeader()->setMinimumSectionSize(1);
+        table.view.verticalHeader()->resizeSection(1, 24);
+        QVERIFY(table.ready());
+        QSignalSpy spy(&table.delegate, &SettingItemDelegate::bitmaskButtonClicked);
+
+        const auto at = [&](int row, int column) {
+            const QRect cell = table.rect(row, column);
+            return QPoint(cell.left() + x, y >= 0 ? cell.top() + y : cell.bottom() + 1 + y);
+        };
+        table.clickAt(at(1, kNewValue), Qt::MouseButton(button));
+        QCOMPARE(spy.count(), clicked ? 1 : 0);
+        if (clicked)
+            QCOMPARE(spy.at(0).at(0).toInt(), 1);
+        QVERIFY(!table.view.indexWidget(table.cell(1)));
+
+        spy.clear();
+        table.clickAt(at(0, kNewValue), Qt::MouseButton(button));
+        table.clickAt(at(1, SettingsGroupModel::ValueColumn), Qt::MouseButton(button));
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void buttonIsPaintedInControlWordRows()
+    {
+        SettingsTable table({makeSetting(Setting::Float, "A", 1.5, 0, 10, 2),
+                             makeSetting(Setting::Bitmask, "BO", 10, 0, 65535)});
+        QVERIFY(table.ready());
+        PaintRecorder recorder(table.view.viewport()->size());
+        table.view.viewport()->render(&recorder);
+        QCOMPARE(recorder.textStringsIn(table.rect(1)), (QStringList{"000A", "..."}));
+        QCOMPARE(recorder.textStringsIn(table.rect(1, SettingsGroupModel::ValueColumn)), QStringList{"000A"});
+        QCOMPARE(recorder.textStringsIn(table.rect(0)), QStringList{"1.50"});
+    }
+};
+
+ZEVO_GUI_TEST_MAIN(TestSettingItemDelegate)
+#include "tst_settingitemdelegate.moc"
