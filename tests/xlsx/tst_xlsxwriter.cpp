@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "WorkbookDump.h"
 #include "XlsxWriter.h"
 
@@ -6,34 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <cmath>
 #include <limits>
 
-#include <sys/resource.h>
-
 namespace {
-
-// Lowers the file size limit of the process while it lives: writes beyond
-// it fail, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit lowered = m_previous;
-        lowered.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_previous{};
-    bool m_set = false;
-};
 
 QByteArray contents(const QString& path)
 {
