@@ -161,7 +161,9 @@ QStringList readsOf(const RelayPeer& peer)
     QStringList reads;
     for (const PeerFrame& frame : peer.received()) {
         if (frame.bytes.size() >= 11 && uchar(frame.bytes.at(0)) == 0x15)
-            reads << QStringLiteral("%1/%2").arg(uchar(frame.bytes.at(8)), 2, 16, QLatin1Char('0')).arg(uchar(frame.bytes.at(10)));
+            reads << QStringLiteral("%1/%2")
+                         .arg(uchar(frame.bytes.at(8)), 2, 16, QLatin1Char('0'))
+                         .arg(uchar(frame.bytes.at(10)));
     }
     return reads;
 }
@@ -242,7 +244,8 @@ private slots:
         QVERIFY(m_withWorkbook.isValid() && m_withoutWorkbook.isValid());
         const QString folder = m_withWorkbook.filePath("xlsx/" + kModel);
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::copy(fixture("template.xlsx"), QStringLiteral("%1/%2_%3_%4.xlsx").arg(folder, kModel, kVersion, kLanguage)));
+        const QString name = QStringLiteral("%1_%2_%3.xlsx").arg(kModel, kVersion, kLanguage);
+        QVERIFY(QFile::copy(fixture("template.xlsx"), folder + "/" + name));
     }
 
     void init() { DeviceConfiguration::clearTemplates(); }
@@ -269,7 +272,8 @@ private slots:
             << RelaySetup([](ScriptedRelay& r) { deviceLists(r); }) << true << fromWorkbook + chainProgress(3)
             << deviceTables();
         QTest::newRow("fifteen report segments")
-            << RelaySetup([](ScriptedRelay& r) { deviceLists(r, 15); }) << false << chainProgress(15) << deviceTables(15);
+            << RelaySetup([](ScriptedRelay& r) { deviceLists(r, 15); }) << false << chainProgress(15)
+            << deviceTables(15);
         QTest::newRow("no protection names")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
@@ -298,7 +302,8 @@ private slots:
         QTest::newRow("protection names not answered")
             << silentAt(6, kName) << true << fromWorkbook + steps({}) << workbookTables();
         QTest::newRow("protection units not answered")
-            << silentAt(6, kUnit) << false << steps({32}) << merged(emptyTables(), {{"protect", {"I>||1|x", "t>||1|x"}}});
+            << silentAt(6, kUnit) << false << steps({32})
+            << merged(emptyTables(), {{"protect", {"I>||1|x", "t>||1|x"}}});
         QTest::newRow("no protection names, measured-value names not answered")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
@@ -399,7 +404,8 @@ private slots:
                                     "Replace local pulse units with uploaded units:",
                                     "New report segment: 0xe1, names: R1.1, R1.2",
                                     "New report segment: 0xe2, names: R2.1, R2.2",
-                                    "========= Protect =========", "Analogue{name='I>', unit='A', cc2=1, useMultiply=true}"})
+                                    "========= Protect =========",
+                                    "Analogue{name='I>', unit='A', cc2=1, useMultiply=true}"})
             QVERIFY2(log.count(QtDebugMsg, line) == 1, qPrintable(line));
         QCOMPARE(log.messages(QtWarningMsg), QStringList{"Device template configuration file not found."});
         QVERIFY(log.contains(QtInfoMsg, "Attempting to upload device template configurations from the device."));

@@ -38,7 +38,8 @@ private slots:
 
         const QString time = QStringLiteral("2026-12-14 15:40:20.384");
         QTest::newRow("trip report") << Report::Trip
-                                     << QStringList{"Name", "Status", "Absolute Time", "Relative Time", "Action Value", "Phase"}
+                                     << QStringList{"Name",          "Status",       "Absolute Time",
+                                                    "Relative Time", "Action Value", "Phase"}
                                      << QVariantList{"Overcurrent", true, time, "0.02 s", "12.5 kV", "AB"};
         QTest::newRow("supervision report") << Report::Supervision << QStringList{"Name", "Status", "Absolute Time"}
                                             << QVariantList{"Overcurrent", true, time};

@@ -21,7 +21,10 @@ public:
         , m_rows(rows)
     {
     }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows.size(); }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows.size();
+    }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : m_headers.size();
@@ -100,7 +103,9 @@ private slots:
     void titleHeadersAndData()
     {
         ValueModel model({"Name", "Value", "Unit"},
-                         {{"Ia", 1.5, "A"}, {"Frequency", 50, "Hz"}, {QString::fromUtf8("Напряжение"), "230.000", "kV"}});
+                         {{"Ia", 1.5, "A"},
+                          {"Frequency", 50, "Hz"},
+                          {QString::fromUtf8("Напряжение"), "230.000", "kV"}});
         const WorkbookDump dump = exported(&model);
         QVERIFY2(dump.ok, qPrintable(dump.error));
         QCOMPARE(dump.sheets, QStringList{"Values"});
@@ -175,11 +180,9 @@ private slots:
         }
         QCOMPARE(written, headers);
         QCOMPARE(dump.widths.keys(), widths);
-        const QStringList data = {"Ia", "1.5", "A"};
-        for (int i = 0; i < headers.size(); ++i) {
-            const QString reference = QString(QChar('A' + i)) + "3";
-            QCOMPARE(dump.value(reference).toString(), data.at(QStringList({"Name", "Value", "Unit"}).indexOf(headers.at(i))));
-        }
+        const QMap<QString, QString> data = {{"Name", "Ia"}, {"Value", "1.5"}, {"Unit", "A"}};
+        for (int i = 0; i < headers.size(); ++i)
+            QCOMPARE(dump.value(QString(QChar('A' + i)) + "3").toString(), data.value(headers.at(i)));
     }
 
     void theBooleanColumnIsWrittenAsTwoTexts_data()
@@ -250,8 +253,9 @@ private slots:
                          1);
         QTableView view;
         view.setModel(&reports);
-        QVERIFY(exportTableToXlsx(&view, path("reports.xlsx"), {}, QStringLiteral("Trip Reports"), QStringLiteral("ZR301"),
-                                  1, QStringLiteral("Occurred"), QStringLiteral("Disappeared")));
+        QVERIFY(exportTableToXlsx(&view, path("reports.xlsx"), {}, QStringLiteral("Trip Reports"),
+                                  QStringLiteral("ZR301"), 1, QStringLiteral("Occurred"),
+                                  QStringLiteral("Disappeared")));
         dump = WorkbookDump::read(path("reports.xlsx"));
         QVERIFY2(dump.ok, qPrintable(dump.error));
         QCOMPARE(dump.sheets, QStringList{"Trip Reports"});
