@@ -1,7 +1,9 @@
 #include "DeviceConfiguration.h"
 
+#include "ConnectionManager.h"
 #include "DeviceTemplates.h"
 #include "FileNames.h"
+#include "IEC103MessageDispatcher.h"
 #include "XlsxReader.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -86,11 +89,42 @@ void logLine(const QString& text)
     qDebug().noquote() << text;
 }
 
+// The device's lists replace the workbook's; an entry takes the element of
+// its own position, an empty text when the list is shorter.
+QList<Analogue> analoguesNamed(const QStringList& names)
+{
+    QList<Analogue> items;
+    items.reserve(names.size());
+    for (const QString& name : names)
+        items.append({name, QString(), 1.0, true});
+    return items;
+}
+
+template <typename Item>
+void setUnits(QList<Item>& items, const QStringList& units)
+{
+    for (int i = 0; i < items.size(); ++i)
+        items[i].unit = units.value(i);
+}
+
 } // namespace
 
-DeviceConfiguration::DeviceConfiguration(QObject* parent)
+DeviceConfiguration::DeviceConfiguration(QObject* parent, const UploadTimes& times)
     : QObject(parent)
+    , m_times(times)
+    , m_uploadTimer(new QTimer(this))
+    , m_startTimer(new QTimer(this))
+    , m_stepTimer(new QTimer(this))
 {
+    m_uploadTimer->setSingleShot(true);
+    connect(m_uploadTimer, &QTimer::timeout, this, &DeviceConfiguration::onUploadTimeout);
+    // One timer, not a single shot per load: a second load moves the start.
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(m_times.startDelayMs);
+    connect(m_startTimer, &QTimer::timeout, this, &DeviceConfiguration::startUpload);
+    m_stepTimer->setSingleShot(true);
+    m_stepTimer->setInterval(m_times.stepMs);
+    connect(m_stepTimer, &QTimer::timeout, this, &DeviceConfiguration::onStepTimeout);
 }
 
 QString DeviceConfiguration::baseDirectory() const
@@ -284,4 +318,275 @@ void DeviceConfiguration::dumpTemplates() const
         qDebug() << "Column Headers:" << it.value();
     }
     logLine(QStringLiteral("====== End of Configuration ======"));
+}
+
+void DeviceConfiguration::setConnection(ConnectionManager* manager, const QString& connectionId)
+{
+    m_connectionManager = manager;
+    m_connectionId = connectionId;
+}
+
+void DeviceConfiguration::setDispatcher(IEC103MessageDispatcher* dispatcher)
+{
+    if (m_dispatcher && m_dispatcher != dispatcher)
+        disconnect(m_dispatcher, nullptr, this, nullptr);
+    m_dispatcher = dispatcher;
+}
+
+void DeviceConfiguration::load(const QString& deviceModel, const QString& version, const QString& language)
+{
+    // An upload still running ends here; its answers are no longer awaited.
+    stopUpload();
+    setupConnections();
+    clearTemplates();
+    qDebug() << "Loading device template configurations. Please wait...";
+    const QString path = findConfigFile(deviceModel, version, language);
+    if (!path.isEmpty()) {
+        loadFromXlsx(path);
+        qDebug() << "Completed loading device template configurations from file.";
+    } else {
+        qWarning() << "Device template configuration file not found.";
+        qInfo() << "Attempting to upload device template configurations from the device.";
+    }
+    m_startTimer->start();
+}
+
+void DeviceConfiguration::setupConnections()
+{
+    qDebug() << "Setup connections for configurations...";
+    IEC103MessageDispatcher* engine = m_dispatcher;
+    if (!engine)
+        return;
+    using D = IEC103MessageDispatcher;
+    using C = DeviceConfiguration;
+    connect(engine, &D::protectNameReady, this, &C::onProtectNameReady, Qt::UniqueConnection);
+    connect(engine, &D::protectUnitReady, this, &C::onProtectUnitReady, Qt::UniqueConnection);
+    connect(engine, &D::yaoCeNameReady, this, &C::onYaoCeNameReady, Qt::UniqueConnection);
+    connect(engine, &D::yaoCeFactorReady, this, &C::onYaoCeFactorReady, Qt::UniqueConnection);
+    connect(engine, &D::yaoCeUnitReady, this, &C::onYaoCeUnitReady, Qt::UniqueConnection);
+    connect(engine, &D::yaoXinNameReady, this, &C::onYaoXinNameReady, Qt::UniqueConnection);
+    connect(engine, &D::yaoKongNameReady, this, &C::onYaoKongNameReady, Qt::UniqueConnection);
+    connect(engine, &D::pulseNameReady, this, &C::onPulseNameReady, Qt::UniqueConnection);
+    connect(engine, &D::pulseFactorReady, this, &C::onPulseFactorReady, Qt::UniqueConnection);
+    connect(engine, &D::pulseUnitReady, this, &C::onPulseUnitReady, Qt::UniqueConnection);
+    connect(engine, &D::reportNameReady, this, &C::onReportNameReady, Qt::UniqueConnection);
+}
+
+void DeviceConfiguration::startUpload()
+{
+    if (!m_connectionManager)
+        return;
+    if (!m_dispatcher) {
+        qWarning() << "No engine given; device template configurations are not uploaded.";
+        return;
+    }
+    qDebug() << "Uploading device template conifgurations from the device.";
+    request(Step::ProtectNames, m_dispatcher->buildReadProtectNamesRequest());
+}
+
+void DeviceConfiguration::request(Step next, const QByteArray& frame, int uploadTimerMs)
+{
+    m_step = next;
+    if (uploadTimerMs > 0) {
+        m_stepTimer->stop();
+        m_uploadTimer->start(uploadTimerMs);
+    } else {
+        m_stepTimer->start();
+    }
+    if (m_connectionManager)
+        m_connectionManager->sendData(m_connectionId, frame);
+}
+
+void DeviceConfiguration::stopUpload()
+{
+    m_startTimer->stop();
+    m_uploadTimer->stop();
+    m_stepTimer->stop();
+    m_step = Step::None;
+}
+
+void DeviceConfiguration::onProtectNameReady(const QStringList& indexes, const QStringList& values)
+{
+    if (!accepts(Step::ProtectNames))
+        return;
+    if (indexes.isEmpty()) {
+        request(Step::YaoCeNames, m_dispatcher->buildReadYaoCeNamesRequest());
+        return;
+    }
+    request(Step::ProtectUnits, m_dispatcher->buildReadProtectUnitsRequest());
+    qDebug() << "Replace local protect names with uploaded names:" << values;
+    G_protectConfigs = analoguesNamed(values);
+    emit progressUpdated(32);
+}
+
+void DeviceConfiguration::onProtectUnitReady(const QStringList& indexes, const QStringList& values)
+{
+    Q_UNUSED(indexes);
+    if (!accepts(Step::ProtectUnits))
+        return;
+    request(Step::YaoCeNames, m_dispatcher->buildReadYaoCeNamesRequest(), m_times.measuredNamesMs);
+    qDebug() << "Replace local protect units with uploaded units:" << values;
+    setUnits(G_protectConfigs, values);
+    emit progressUpdated(38);
+}
+
+void DeviceConfiguration::onYaoCeNameReady(const QStringList& names)
+{
+    if (!accepts(Step::YaoCeNames))
+        return;
+    m_uploadTimer->stop();
+    // Without names from the device the workbook's measured values stay.
+    if (names.isEmpty()) {
+        request(Step::YaoXinNames, m_dispatcher->buildReadYaoXinNamesRequest());
+        return;
+    }
+    request(Step::YaoCeFactors, m_dispatcher->buildReadYaoCeFactorsRequest());
+    qDebug() << "Replace local analogue names with uploaded names:" << names;
+    G_analogueConfigs = analoguesNamed(names);
+    emit progressUpdated(40);
+}
+
+void DeviceConfiguration::onYaoCeFactorReady(const QStringList& factors)
+{
+    if (!accepts(Step::YaoCeFactors))
+        return;
+    request(Step::YaoCeUnits, m_dispatcher->buildReadYaoCeUnitsRequest());
+    qDebug() << "Replace local analogue factors with uploaded factors:" << factors;
+    // The device's factors divide.
+    for (int i = 0; i < G_analogueConfigs.size(); ++i) {
+        G_analogueConfigs[i].cc2 = factorValue(factors.value(i), 0.0);
+        G_analogueConfigs[i].useMultiply = false;
+    }
+    emit progressUpdated(45);
+}
+
+void DeviceConfiguration::onYaoCeUnitReady(const QStringList& units)
+{
+    if (!accepts(Step::YaoCeUnits))
+        return;
+    request(Step::YaoXinNames, m_dispatcher->buildReadYaoXinNamesRequest());
+    qDebug() << "Replace local analogue units with uploaded units:" << units;
+    setUnits(G_analogueConfigs, units);
+    emit progressUpdated(50);
+}
+
+void DeviceConfiguration::onYaoXinNameReady(const QStringList& names)
+{
+    if (!accepts(Step::YaoXinNames))
+        return;
+    request(Step::YaoKongNames, m_dispatcher->buildReadYaoKongNamesRequest());
+    qDebug() << "Replace local digital names with uploaded names:" << names;
+    G_digitalConfigs.clear();
+    for (const QString& name : names)
+        G_digitalConfigs.append({name});
+    emit progressUpdated(55);
+}
+
+void DeviceConfiguration::onYaoKongNameReady(const QStringList& indexes, const QStringList& names)
+{
+    if (!accepts(Step::YaoKongNames))
+        return;
+    request(Step::PulseNames, m_dispatcher->buildReadPulseNamesRequest());
+    qDebug() << "Replace local relay names with uploaded names:" << names;
+    G_relayConfigs = relayPairs(indexes, names);
+    emit progressUpdated(60);
+}
+
+void DeviceConfiguration::onPulseNameReady(const QStringList& names)
+{
+    if (!accepts(Step::PulseNames))
+        return;
+    request(Step::PulseFactors, m_dispatcher->buildReadPulseFactorsRequest());
+    qDebug() << "Replace local pulse names with uploaded names:" << names;
+    G_pulseConfigs.clear();
+    for (const QString& name : names)
+        G_pulseConfigs.append({name, QString(), kPulseFactorWhenEmpty});
+    emit progressUpdated(65);
+}
+
+void DeviceConfiguration::onPulseFactorReady(const QStringList& factors)
+{
+    if (!accepts(Step::PulseFactors))
+        return;
+    request(Step::PulseUnits, m_dispatcher->buildReadPulseUnitsRequest());
+    qDebug() << "Replace local pulse factors with uploaded factors:" << factors;
+    for (int i = 0; i < G_pulseConfigs.size(); ++i)
+        G_pulseConfigs[i].cc2 = factorValue(factors.value(i), 0.0);
+    emit progressUpdated(70);
+}
+
+void DeviceConfiguration::onPulseUnitReady(const QStringList& units)
+{
+    if (!accepts(Step::PulseUnits))
+        return;
+    m_reportGroup = kFirstReportGroup;
+    request(Step::ReportNames, m_dispatcher->buildReadReportNamesRequest(m_reportGroup));
+    qDebug() << "Replace local pulse units with uploaded units:" << units;
+    setUnits(G_pulseConfigs, units);
+    emit progressUpdated(75);
+}
+
+void DeviceConfiguration::onReportNameReady(const QStringList& names)
+{
+    if (!accepts(Step::ReportNames))
+        return;
+    // The workbook's report names go as soon as the device sends its own.
+    if (m_reportGroup == kFirstReportGroup)
+        G_recordConfigs.clear();
+    qDebug().noquote() << QStringLiteral("New report segment: 0x%1, names: %2")
+                              .arg(int(m_reportGroup), 2, 16, QLatin1Char('0'))
+                              .arg(names.join(QStringLiteral(", ")));
+    for (const QString& name : names)
+        G_recordConfigs.append({name});
+    // The engine reports names of the groups up to 0xEF only, so the
+    // upload timer ends the upload after the request for 0xF0 at the latest.
+    ++m_reportGroup;
+    request(Step::ReportNames, m_dispatcher->buildReadReportNamesRequest(m_reportGroup), m_times.reportSegmentMs);
+    emit progressUpdated(2 * int(m_reportGroup) - 373);
+}
+
+void DeviceConfiguration::onStepTimeout()
+{
+    qWarning() << "The device did not answer the template upload in time; the upload ends.";
+    onUploadTimeout();
+}
+
+void DeviceConfiguration::onUploadTimeout()
+{
+    // Disconnected before anyone hears of the end, so that a load started
+    // from deviceConfigurationReady keeps its connections.
+    stopUpload();
+    if (m_dispatcher)
+        disconnect(m_dispatcher, nullptr, this, nullptr);
+    emit progressUpdated(100);
+    emit deviceConfigurationReady();
+    dumpTemplates();
+}
+
+QList<Relay> DeviceConfiguration::relayPairs(const QStringList& indexes, const QStringList& names)
+{
+    if (indexes.isEmpty())
+        return {};
+    bool isNumber = false;
+    const int lastIndex = indexes.last().toInt(&isNumber, 10);
+    // Entry numbers are one byte.
+    const int last = isNumber ? qBound(0, lastIndex, 255) : 0;
+
+    // Entry n takes the name at the cursor when the cursor's index is n; an
+    // index out of order stops the cursor, and the names after it are lost.
+    QStringList placed;
+    int cursor = 0;
+    for (int n = 1; n <= last; ++n) {
+        bool matched = false;
+        if (cursor < indexes.size() && cursor < names.size()) {
+            bool ok = false;
+            matched = indexes.at(cursor).toInt(&ok, 10) == n && ok;
+        }
+        placed << (matched ? names.at(cursor++) : QString());
+    }
+
+    QList<Relay> pairs;
+    for (int i = 0; i < placed.size(); i += 2)
+        pairs.append({placed.at(i), placed.value(i + 1)});
+    return pairs;
 }

@@ -44,10 +44,19 @@ RelayPeer::Responder ScriptedRelay::responder(int gapMs)
 {
     return [this, gapMs](const QByteArray& request) {
         QList<PeerReply> replies;
+        const int delayMs = answerDelayMs(request);
         for (const QByteArray& answer : answers(request))
-            replies << PeerReply{answer, replies.isEmpty() ? 0 : gapMs};
+            replies << PeerReply{answer, replies.isEmpty() ? delayMs : gapMs};
         return replies;
     };
+}
+
+int ScriptedRelay::answerDelayMs(const QByteArray& request)
+{
+    QMutexLocker lock(&m_mutex);
+    if (request.size() < 11 || uchar(request.at(0)) != 0x15)
+        return 0;
+    return lateReadsMs.value(readKey(uchar(request.at(8)), uchar(request.at(10))), 0);
 }
 
 QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
@@ -75,8 +84,11 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
         return {};
     const uchar inf = uchar(request.at(5));
     const uchar rii = uchar(request.at(6));
-    if (type == 0x15)
+    if (type == 0x15) {
+        if (silentReads.contains(readKey(items.first().group, items.first().kod)))
+            return {};
         return answerRead(request, rii, items.first());
+    }
     if (type == 0x0A && uchar(request.at(2)) == 0x28)
         return answerWrite(request, inf, rii, items);
     return {};

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 
 // A small scripted relay: what it answers to identification, general
@@ -41,18 +42,28 @@ public:
 
     ScriptedRelay();
 
+    // Generic reads named by group and KOD, for silentReads and lateReadsMs.
+    static quint16 readKey(uchar group, uchar kod) { return quint16(group << 8 | kod); }
+
     // The answers to one request, in order; empty: no answer.
     QList<QByteArray> answers(const QByteArray& request);
+    // How long the peer waits before its answer to the request.
+    int answerDelayMs(const QByteArray& request);
     // Each answer in a write of its own, gapMs after the one before: more than
     // the TCP link's gathering time, so every answer is a block of its own.
     RelayPeer::Responder responder(int gapMs = 40);
 
     uchar address = kAddress;
-    QMap<uchar, QList<Point>> points;             // by group: 6, 7 (GI), 0xF1, 0xF4, 14 (links)
+    // By group: 6, 7 (GI), 0xF1, 0xF4, 14 (links); name lists also 0xF2
+    // (binary inputs), 0xF3 (binary outputs) and 0xE1 to 0xEF (report
+    // names). A group with an empty list answers with no items.
+    QMap<uchar, QList<Point>> points;
     QList<QPair<uchar, uchar>> binaryInputs;      // entry, double point (GI, group 8)
     QMap<uchar, QList<SettingPoint>> settingGroups;
     QList<PeerAsdu::ReportRecord> reports;        // one page of the selected type
     QList<uchar> boEntries = {1, 2, 3, 4};        // binary outputs that can be tested
+    QSet<quint16> silentReads;                    // reads that get no answer
+    QMap<quint16, int> lateReadsMs;               // reads answered after a delay
 
 private:
     QList<QByteArray> answerRead(const QByteArray& request, uchar rii, const PeerAsdu::Item& what);
