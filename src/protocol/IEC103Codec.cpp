@@ -1,6 +1,7 @@
 #include "IEC103MessageDispatcher.h"
 
 #include "DeviceTime.h"
+#include "IEC103Bytes.h"
 
 #include <QDate>
 #include <QDebug>
@@ -9,6 +10,8 @@
 
 #include <array>
 #include <cstring>
+
+using namespace iec103;
 
 namespace {
 
@@ -48,17 +51,6 @@ QTextCodec* gb2312()
 {
     static QTextCodec* const codec = QTextCodec::codecForName("GB2312");
     return codec;
-}
-
-quint32 u32le(const char* p)
-{
-    return quint32(uchar(p[0])) | quint32(uchar(p[1])) << 8 | quint32(uchar(p[2])) << 16
-           | quint32(uchar(p[3])) << 24;
-}
-
-quint16 u16le(const char* p)
-{
-    return quint16(uchar(p[0]) | uchar(p[1]) << 8);
 }
 
 QString hexByte(uchar value)
@@ -262,10 +254,7 @@ QString IEC103MessageDispatcher::decodeFloat(const QByteArray& element)
 {
     if (element.size() != 4)
         return QStringLiteral("Invalid Float");
-    const quint32 bits = u32le(element.constData());
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return QString::number(double(value), 'g', 6);
+    return QString::number(double(floatLe(element.constData())), 'g', 6);
 }
 
 QString IEC103MessageDispatcher::decodeDoublePoint(const QByteArray& element)

@@ -1,6 +1,7 @@
 #include "IEC103MessageDispatcher.h"
 
 #include "DeviceTime.h"
+#include "IEC103Bytes.h"
 
 #include <QDate>
 #include <QDebug>
@@ -10,9 +11,7 @@
 
 namespace {
 
-constexpr uchar kCotWriteNak = 0x29;
-constexpr uchar kCotReadValid = 0x2A;
-constexpr uchar kCotWriteConfirmed = 0x2C;
+using namespace iec103;
 
 constexpr uchar kKodValue = 1;
 constexpr uchar kKodRange = 3;
@@ -26,20 +25,6 @@ constexpr uchar kGddUnsigned = 3;
 // The tag answers of one fault record come in three phases: original
 // states, modified states, end. One counter serves every engine object.
 int tagPhaseCounter = 0;
-
-quint16 u16le(const char* p)
-{
-    return quint16(uchar(p[0]) | uchar(p[1]) << 8);
-}
-
-float floatLe(const char* p)
-{
-    const quint32 bits = quint32(uchar(p[0])) | quint32(uchar(p[1])) << 8 | quint32(uchar(p[2])) << 16
-                         | quint32(uchar(p[3])) << 24;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 struct ItemLists
 {

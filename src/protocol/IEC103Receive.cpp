@@ -1,5 +1,7 @@
 #include "IEC103MessageDispatcher.h"
 
+#include "IEC103Bytes.h"
+
 #include <QDebug>
 
 namespace {
@@ -7,24 +9,11 @@ namespace {
 constexpr int kMinProcessed = 5;
 constexpr int kMinBuffered = 8;
 
-// Causes of transmission.
-constexpr uchar kCotSpontaneous = 0x01;
-constexpr uchar kCotCyclic = 0x02;
-constexpr uchar kCotInterrogation = 0x09;
-constexpr uchar kCotWriteAck = 0x28;
-constexpr uchar kCotWriteNak = 0x29;
-constexpr uchar kCotReadValid = 0x2A;
-constexpr uchar kCotReadInvalid = 0x2B;
-constexpr uchar kCotWriteConfirmed = 0x2C;
+using namespace iec103;
 
 QString hexNumber(uchar value)
 {
     return QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0'));
-}
-
-quint16 u16le(const char* p)
-{
-    return quint16(uchar(p[0]) | uchar(p[1]) << 8);
 }
 
 // Length of the ASDU at the front of the buffer, told by its own bytes: 0 while

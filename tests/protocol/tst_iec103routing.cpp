@@ -1,3 +1,4 @@
+#include "HexText.h"
 #include "IEC103MessageDispatcher.h"
 #include "LogCapture.h"
 #include "SignalRecorder.h"
@@ -10,21 +11,6 @@
 // that come out. Frames are literal bytes; "%frame" in a warning stands for
 // the input in hex text.
 namespace {
-
-QByteArray hex(const QString& text)
-{
-    QByteArray digits;
-    for (const QChar c : text) {
-        if (QStringLiteral("0123456789abcdefABCDEF").contains(c))
-            digits += char(c.toLatin1());
-    }
-    return QByteArray::fromHex(digits);
-}
-
-QString hexText(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
 
 // Report record of 2026-12-14 15:40:20.384, occurred, phase AB, 12.34 kV, 0.123 s.
 const QString kRecord = QStringLiteral("EA 07 0C 0E 0F 28 A0 4F FF 03 0C 00 22 6B 56 7B 00 00 00");

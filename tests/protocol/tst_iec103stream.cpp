@@ -1,3 +1,4 @@
+#include "HexText.h"
 #include "IEC103MessageDispatcher.h"
 #include "LogCapture.h"
 #include "SignalRecorder.h"
@@ -5,21 +6,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray hex(const QString& text)
-{
-    QByteArray digits;
-    for (const QChar c : text) {
-        if (QStringLiteral("0123456789abcdefABCDEF").contains(c))
-            digits += char(c.toLatin1());
-    }
-    return QByteArray::fromHex(digits);
-}
-
-QString hexText(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
 
 const char* const kFloat = "0A 81 2A 01 FE F1 07 01 06 01 01 07 04 01 00 00 C0 3F";
 const char* const kTwoItems = "0A 81 2A 01 FE F1 07 02 06 01 0A 01 02 01 49 61 06 02 0A 01 01 01 55";
