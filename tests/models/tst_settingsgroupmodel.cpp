@@ -110,7 +110,12 @@ private slots:
         QTest::newRow("other role") << h << 0 << int(Qt::ToolTipRole) << QVariant();
         QTest::newRow("first row number") << v << 0 << int(Qt::DisplayRole) << QVariant(1);
         QTest::newRow("last row number") << v << 2 << int(Qt::DisplayRole) << QVariant(3);
-        QTest::newRow("past the rows") << v << 3 << int(Qt::DisplayRole) << QVariant();
+        // Row numbers do not depend on the rows there are.
+        QTest::newRow("past the rows") << v << 3 << int(Qt::DisplayRole) << QVariant(4);
+        QTest::newRow("far past the rows") << v << 1000 << int(Qt::DisplayRole) << QVariant(1001);
+        QTest::newRow("negative row number") << v << -1 << int(Qt::DisplayRole) << QVariant(0);
+        QTest::newRow("largest section") << v << std::numeric_limits<int>::max() << int(Qt::DisplayRole)
+                                         << QVariant();
         QTest::newRow("vertical other role") << v << 0 << int(Qt::DecorationRole) << QVariant();
     }
 
