@@ -81,7 +81,8 @@ bool LEDDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QS
             target->setData(cell, comboBox->itemData(item).toBool(), Qt::UserRole);
         comboBox->deleteLater();
     });
-    comboBox->show();
+    // Only the popup is shown: a popup closed without a choice leaves the
+    // combo box hidden over the cell.
     comboBox->showPopup();
     return true;
 }

@@ -394,6 +394,37 @@ private slots:
         QTRY_VERIFY(!openComboBox(&view));
     }
 
+    void ledPopupClosedWithoutAChoice()
+    {
+        QStandardItemModel model(2, 1);
+        fillColumn(&model, 0, {false, true}, Qt::UserRole);
+        QTableView view;
+        LEDDelegate delegate(&view);
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        QVERIFY(showAndActivate(&view));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        for (int row = 0; row < 2; ++row) {
+            doubleClick(view.viewport(), view.visualRect(model.index(row, 0)).center());
+            const QList<QComboBox*> boxes = view.viewport()->findChildren<QComboBox*>();
+            QCOMPARE(boxes.size(), row + 1);
+            QComboBox* comboBox = boxes.last();
+            QTRY_VERIFY(comboBox->view()->isVisible());
+            QTest::keyClick(comboBox->view(), Qt::Key_Down);
+            QTest::keyClick(comboBox->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!comboBox->view()->isVisible());
+        }
+        QApplication::processEvents();
+
+        // Left behind, but never drawn over the LEDs.
+        for (QComboBox* comboBox : view.viewport()->findChildren<QComboBox*>())
+            QVERIFY(!comboBox->isVisible());
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(model.index(0, 0).data(Qt::UserRole), QVariant(false));
+        QCOMPARE(model.index(1, 0).data(Qt::UserRole), QVariant(true));
+    }
+
     void ledNeedsItsTable()
     {
         QStandardItemModel model(1, 1);
