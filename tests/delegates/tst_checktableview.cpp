@@ -20,6 +20,8 @@ const QColor kWhite(Qt::white);
 // The solid colours of the check and the cross icons.
 const QColor kCheckGreen(46, 158, 62);
 const QColor kCrossRed(208, 48, 48);
+const QColor kActiveHighlight(20, 60, 200);
+const QColor kInactiveHighlight(200, 60, 20);
 
 using Cell = QPair<int, int>;
 using Cells = QList<Cell>;
@@ -307,16 +309,35 @@ private slots:
         QCOMPARE(count(0, 0, kCheckGreen), pixelsOf(image, middle, kCheckGreen));
     }
 
+    // The view paints its enabled cells with the active colour group even
+    // while its window is inactive; the highlight follows the group it set.
+    void selectedCellsAreHighlighted_data()
+    {
+        QTest::addColumn<bool>("inactiveWindow");
+
+        QTest::newRow("active window") << false;
+        QTest::newRow("inactive window") << true;
+    }
+
     void selectedCellsAreHighlighted()
     {
+        QFETCH(bool, inactiveWindow);
         CheckTableModel model;
         model.setTableSize(2, 2);
         CheckTable table(&model, 0);
+        QPalette palette = table.view.palette();
+        palette.setColor(QPalette::Active, QPalette::Highlight, kActiveHighlight);
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, kInactiveHighlight);
+        table.view.setPalette(palette);
         QVERIFY(table.ready());
         table.click(1, 1);
+        QWidget other;
+        if (inactiveWindow)
+            QVERIFY(switchToWindow(&other));
+        QCOMPARE(table.view.isActiveWindow(), !inactiveWindow);
+
         const QImage image = table.grab();
-        const QColor highlight = table.view.palette().color(QPalette::Active, QPalette::Highlight);
-        QCOMPARE(table.background(image, 1, 1), highlight);
+        QCOMPARE(table.background(image, 1, 1), kActiveHighlight);
         QCOMPARE(table.background(image, 0, 0), kGrey);
     }
 

@@ -21,6 +21,24 @@ namespace {
 const QColor kGrey(230, 230, 230);
 const QColor kWhite(Qt::white);
 
+// Colours that differ between the active and the inactive group. The view
+// paints its enabled cells with the active group even while its window is
+// inactive, and the delegates take the group it set.
+const QColor kActiveText(0, 0, 90);
+const QColor kInactiveText(90, 0, 0);
+const QColor kActiveHighlight(20, 60, 200);
+const QColor kInactiveHighlight(200, 60, 20);
+
+void setGroupColours(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, QPalette::Text, kActiveText);
+    palette.setColor(QPalette::Inactive, QPalette::Text, kInactiveText);
+    palette.setColor(QPalette::Active, QPalette::Highlight, kActiveHighlight);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, kInactiveHighlight);
+    widget->setPalette(palette);
+}
+
 QImage iconImage(const QString& path)
 {
     return QIcon(path).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -107,9 +125,11 @@ private slots:
         QTest::addColumn<bool>("state");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("inactiveWindow");
 
-        QTest::newRow("true with an icon") << true << "Occurred" << ":/icon/warning2.png";
-        QTest::newRow("false without an icon") << false << "Disappeared" << "";
+        QTest::newRow("true with an icon") << true << "Occurred" << ":/icon/warning2.png" << false;
+        QTest::newRow("false without an icon") << false << "Disappeared" << "" << false;
+        QTest::newRow("inactive window") << true << "Occurred" << ":/icon/warning2.png" << true;
     }
 
     void boolText()
@@ -117,6 +137,7 @@ private slots:
         QFETCH(bool, state);
         QFETCH(QString, text);
         QFETCH(QString, icon);
+        QFETCH(bool, inactiveWindow);
         QStandardItemModel model(1, 1);
         fillColumn(&model, 0, {state}, Qt::DisplayRole);
         BoolTextDelegate delegate("Occurred", "Disappeared", QIcon(":/icon/warning2.png"), QIcon());
@@ -124,7 +145,12 @@ private slots:
         view.setModel(&model);
         view.setItemDelegate(&delegate);
         view.horizontalHeader()->resizeSection(0, 200);
+        setGroupColours(&view);
         QVERIFY(showAndActivate(&view));
+        QWidget other;
+        if (inactiveWindow)
+            QVERIFY(switchToWindow(&other));
+        QCOMPARE(view.isActiveWindow(), !inactiveWindow);
 
         std::unique_ptr<PaintRecorder> keep;
         PaintRecorder* recorder = render(&view, &keep);
@@ -133,7 +159,7 @@ private slots:
         QCOMPARE(texts.size(), 1);
         QCOMPARE(texts.at(0).text, text);
         QCOMPARE(qRound(texts.at(0).origin.x()), cell.left() + 19);
-        QCOMPARE(texts.at(0).pen, view.palette().color(QPalette::Active, QPalette::Text));
+        QCOMPARE(texts.at(0).pen, kActiveText);
 
         const QList<PaintRecorder::Pixmap> pixmaps = recorder->pixmapsIn(cell);
         if (icon.isEmpty()) {
@@ -367,6 +393,39 @@ private slots:
                 QCOMPARE(image.pixelColor(corner), white.at(byRow ? row : column) ? kWhite : kGrey);
             }
         }
+    }
+
+    void ledSelected_data()
+    {
+        QTest::addColumn<bool>("inactiveWindow");
+
+        QTest::newRow("active window") << false;
+        QTest::newRow("inactive window") << true;
+    }
+
+    void ledSelected()
+    {
+        QFETCH(bool, inactiveWindow);
+        QStandardItemModel model(2, 1);
+        fillColumn(&model, 0, {true, true}, Qt::UserRole);
+        QTableView view;
+        LEDDelegate delegate(&view);
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        setGroupColours(&view);
+        QVERIFY(showAndActivate(&view));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view.visualRect(model.index(1, 0)).topLeft() + QPoint(2, 2));
+        QVERIFY(view.selectionModel()->isSelected(model.index(1, 0)));
+        QWidget other;
+        if (inactiveWindow)
+            QVERIFY(switchToWindow(&other));
+        QCOMPARE(view.isActiveWindow(), !inactiveWindow);
+
+        const QImage image = view.viewport()->grab().toImage();
+        const auto corner = [&](int row) { return view.visualRect(model.index(row, 0)).topLeft() + QPoint(1, 1); };
+        QCOMPARE(image.pixelColor(corner(1)), kActiveHighlight);
+        QCOMPARE(image.pixelColor(corner(0)), kGrey);
     }
 
     void ledChoice()
