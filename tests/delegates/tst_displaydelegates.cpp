@@ -1,5 +1,6 @@
 #include "BoolButtonDelegate.h"
 #include "BoolTextDelegate.h"
+#include "ButtonRecorder.h"
 #include "GuiTestMain.h"
 #include "LEDDelegate.h"
 #include "PaintRecorder.h"
@@ -106,6 +107,14 @@ private:
     QList<bool> m_states;
 };
 
+// A point of the cell given by its offset from the left or top edge, or,
+// for a negative offset, from the right or bottom edge (-1: the last pixel).
+QPoint inCell(const QRect& cell, const QPoint& offset)
+{
+    return QPoint(offset.x() >= 0 ? cell.left() + offset.x() : cell.right() + 1 + offset.x(),
+                  offset.y() >= 0 ? cell.top() + offset.y() : cell.bottom() + 1 + offset.y());
+}
+
 QComboBox* openComboBox(QTableView* view)
 {
     return view->viewport()->findChild<QComboBox*>();
@@ -118,7 +127,12 @@ class TestDisplayDelegates : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initZevoResources(); }
+    void initTestCase()
+    {
+        initZevoResources();
+        m_style = new ButtonRecorder(QApplication::style()->objectName());
+        QApplication::setStyle(m_style);
+    }
 
     void boolText_data()
     {
@@ -183,9 +197,23 @@ private slots:
         QVERIFY(showAndActivate(&view));
 
         std::unique_ptr<PaintRecorder> keep;
+        m_style->buttons.clear();
         PaintRecorder* recorder = render(&view, &keep);
         const QRect enabled = view.visualRect(model.index(0, 2));
         const QRect disabled = view.visualRect(model.index(1, 2));
+
+        // 6 pixels off the left and right, 1 off the top and bottom.
+        QCOMPARE(m_style->buttons.size(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const ButtonRecorder::Button& button = m_style->buttons.at(row);
+            const QRect cell = row == 0 ? enabled : disabled;
+            QCOMPARE(button.rect, QRect(cell.left() + 6, cell.top() + 1, cell.width() - 12, cell.height() - 2));
+            QCOMPARE(button.text, QString(row == 0 ? "Disable" : "Enable"));
+            QVERIFY(button.hasIcon);
+            QCOMPARE(button.iconSize, QSize(16, 16));
+            QCOMPARE(button.state, QStyle::State(QStyle::State_Enabled));
+            QVERIFY(!button.hasWidget);
+        }
         QCOMPARE(recorder->textStringsIn(enabled), QStringList{"Disable"});
         QCOMPARE(recorder->textStringsIn(disabled), QStringList{"Enable"});
         QVERIFY(showsImage(recorder->pixmapsIn(enabled), iconImage(":/icon/close.png")));
@@ -194,22 +222,36 @@ private slots:
         QVERIFY(!showsImage(recorder->pixmapsIn(disabled), iconImage(":/icon/close.png")));
     }
 
+    // The button spans the cell but for 6 pixels left and right and 1 at the
+    // top and bottom; only the release position counts.
     void boolButtonClicks_data()
     {
         QTest::addColumn<int>("column");
-        QTest::addColumn<int>("dx"); // from the cell's left edge; negative: its centre
+        QTest::addColumn<QPoint>("press"); // see inCell()
+        QTest::addColumn<QPoint>("release");
         QTest::addColumn<bool>("clicked");
 
-        QTest::newRow("on the button") << 2 << -1 << true;
-        QTest::newRow("just inside the button") << 2 << 6 << true;
-        QTest::newRow("in the cell's margin") << 2 << 3 << false;
-        QTest::newRow("another column") << 1 << -1 << false;
+        const QPoint middle(60, 12);
+        QTest::newRow("on the button") << 2 << middle << middle << true;
+        QTest::newRow("just inside the left edge") << 2 << QPoint(6, 12) << QPoint(6, 12) << true;
+        QTest::newRow("in the cell's margin") << 2 << QPoint(3, 12) << QPoint(3, 12) << false;
+        QTest::newRow("left margin") << 2 << QPoint(5, 12) << QPoint(5, 12) << false;
+        QTest::newRow("just inside the right edge") << 2 << QPoint(-7, 12) << QPoint(-7, 12) << true;
+        QTest::newRow("right margin") << 2 << QPoint(-6, 12) << QPoint(-6, 12) << false;
+        QTest::newRow("top margin") << 2 << QPoint(60, 0) << QPoint(60, 0) << false;
+        QTest::newRow("just below the top edge") << 2 << QPoint(60, 1) << QPoint(60, 1) << true;
+        QTest::newRow("bottom margin") << 2 << QPoint(60, -1) << QPoint(60, -1) << false;
+        QTest::newRow("just above the bottom edge") << 2 << QPoint(60, -2) << QPoint(60, -2) << true;
+        QTest::newRow("pressed beside, released on it") << 2 << QPoint(3, 12) << middle << true;
+        QTest::newRow("pressed on it, released beside") << 2 << middle << QPoint(3, 12) << false;
+        QTest::newRow("another column") << 1 << middle << middle << false;
     }
 
     void boolButtonClicks()
     {
         QFETCH(int, column);
-        QFETCH(int, dx);
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
         QFETCH(bool, clicked);
         QStandardItemModel model(2, 3);
         fillColumn(&model, 1, {true, false}, Qt::DisplayRole);
@@ -217,13 +259,19 @@ private slots:
         QTableView view;
         view.setModel(&model);
         view.setItemDelegate(&delegate);
+        view.horizontalHeader()->resizeSection(1, 120);
+        view.horizontalHeader()->resizeSection(2, 120);
+        view.verticalHeader()->setMinimumSectionSize(1);
+        view.verticalHeader()->resizeSection(1, 24);
         QVERIFY(showAndActivate(&view));
         view.viewport()->repaint();
 
         QSignalSpy spy(&delegate, &BoolButtonDelegate::buttonClicked);
         const QRect cell = view.visualRect(model.index(1, column));
-        const QPoint pos = dx < 0 ? cell.center() : QPoint(cell.left() + dx, cell.center().y());
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+        QCOMPARE(cell.size(), QSize(119, 23)); // less the grid line
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, inCell(cell, press));
+        QCOMPARE(spy.count(), 0);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, inCell(cell, release));
         QCOMPARE(spy.count(), clicked ? 1 : 0);
         if (clicked)
             QCOMPARE(spy.at(0).at(0).toModelIndex(), model.index(1, 2));
@@ -568,10 +616,18 @@ private slots:
         QVERIFY(showAndActivate(&view));
 
         std::unique_ptr<PaintRecorder> keep;
+        m_style->buttons.clear();
         PaintRecorder* recorder = render(&view, &keep);
+        QCOMPARE(m_style->buttons.size(), 3);
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(recorder->textStringsIn(view.visualRect(model.index(row, 1))), QStringList{"Upload"});
+            const QRect cell = view.visualRect(model.index(row, 1));
+            QCOMPARE(recorder->textStringsIn(cell), QStringList{"Upload"});
             QVERIFY(recorder->textStringsIn(view.visualRect(model.index(row, 0))).isEmpty());
+            const ButtonRecorder::Button& button = m_style->buttons.at(row);
+            QCOMPARE(button.rect, QRect(cell.left() + 4, cell.top() + 4, cell.width() - 8, cell.height() - 8));
+            QCOMPARE(button.text, QString("Upload"));
+            QCOMPARE(button.state, QStyle::State(QStyle::State_Enabled));
+            QVERIFY(!button.hasWidget);
         }
 
         QSignalSpy spy(&delegate, &UploadButtonDelegate::uploadClicked);
@@ -584,6 +640,9 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), 2);
         QCOMPARE(spy.at(1).at(0).toInt(), 2);
     }
+
+private:
+    ButtonRecorder* m_style = nullptr; // owned by the application
 };
 
 ZEVO_GUI_TEST_MAIN(TestDisplayDelegates)
