@@ -1,7 +1,5 @@
 #include "BoolTextDelegate.h"
 
-#include "PaletteGroup.h"
-
 #include <QApplication>
 #include <QPainter>
 
@@ -40,7 +38,7 @@ void BoolTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         icon.paint(painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
 
     painter->save();
-    painter->setPen(panel.palette.color(paletteGroup(panel), QPalette::Text));
+    painter->setPen(panel.palette.color(QPalette::Text));
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
 }

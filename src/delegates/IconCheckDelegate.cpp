@@ -1,6 +1,5 @@
 #include "IconCheckDelegate.h"
 
-#include "PaletteGroup.h"
 #include "ZevoResources.h"
 
 #include <QEvent>
@@ -33,7 +32,7 @@ void IconCheckDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     const bool selected = option.state & QStyle::State_Selected;
     if (selected)
-        painter->fillRect(option.rect, option.palette.color(paletteGroup(option), QPalette::Highlight));
+        painter->fillRect(option.rect, option.palette.color(QPalette::Highlight));
 
     const QRect iconRect = QStyle::alignedRect(option.direction, Qt::AlignCenter, kIconSize, option.rect);
     if (index.data(Qt::UserRole + 1).toBool()) {

@@ -1,7 +1,5 @@
 #include "LEDDelegate.h"
 
-#include "PaletteGroup.h"
-
 #include <QComboBox>
 #include <QEvent>
 #include <QPainter>
@@ -35,7 +33,7 @@ void LEDDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
 
     QColor background;
     if (option.state & QStyle::State_Selected) {
-        background = option.palette.color(paletteGroup(option), QPalette::Highlight);
+        background = option.palette.color(QPalette::Highlight);
     } else {
         int band = 0;
         if (m_mode == 0)
@@ -81,7 +79,8 @@ bool LEDDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QS
             target->setData(cell, comboBox->itemData(item).toBool(), Qt::UserRole);
         comboBox->deleteLater();
     });
-    comboBox->show();
+    // Only the popup is shown: a popup closed without a choice leaves the
+    // combo box hidden over the cell.
     comboBox->showPopup();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QIcon>
 
 #include <cmath>
+#include <limits>
 
 using NumberConversion::toFloat;
 using NumberConversion::toInt;
@@ -119,8 +120,9 @@ QVariant SettingsGroupModel::headerData(int section, Qt::Orientation orientation
 {
     if (role != Qt::DisplayRole)
         return {};
+    // The largest section has no row number that fits an int.
     if (orientation == Qt::Vertical)
-        return section >= 0 && section < m_items.size() ? QVariant(section + 1) : QVariant();
+        return section < std::numeric_limits<int>::max() ? QVariant(section + 1) : QVariant();
     switch (section) {
     case NameColumn:
         return tr("Name");

@@ -3,6 +3,7 @@
 #include "ExclusiveCheckTableModel.h"
 #include "GuiTestMain.h"
 #include "IconCheckDelegate.h"
+#include "PaintRecorder.h"
 #include "UserInput.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@ const QColor kWhite(Qt::white);
 // The solid colours of the check and the cross icons.
 const QColor kCheckGreen(46, 158, 62);
 const QColor kCrossRed(208, 48, 48);
+const QColor kActiveHighlight(20, 60, 200);
+const QColor kInactiveHighlight(200, 60, 20);
 
 using Cell = QPair<int, int>;
 using Cells = QList<Cell>;
@@ -307,16 +310,89 @@ private slots:
         QCOMPARE(count(0, 0, kCheckGreen), pixelsOf(image, middle, kCheckGreen));
     }
 
+    void exclusiveCellsNotAllowed()
+    {
+        ExclusiveCheckTableModel model;
+        model.setTableSize(2, 4);
+        model.setAllowedColumns({{0, {1, 2}}});
+        model.setData(model.index(0, 1), true, kCheckedRole);
+        model.setData(model.index(1, 3), true, kCheckedRole);
+        CheckTable table(&model, 1);
+        QVERIFY(table.ready());
+        const QImage image = table.grab();
+        const auto count = [&](int row, int column, const QColor& colour) {
+            return pixelsOf(image, table.rect(row, column), colour);
+        };
+        // Row 0 allows columns 1 and 2 only; row 1 has no entry and allows all.
+        for (int column = 0; column < 4; ++column) {
+            const bool allowed = column == 1 || column == 2;
+            QCOMPARE(count(0, column, kCrossRed) > 10, !allowed);
+            if (allowed)
+                QCOMPARE(count(0, column, kCrossRed), 0);
+            QCOMPARE(count(1, column, kCrossRed), 0);
+        }
+        QVERIFY(count(0, 1, kCheckGreen) > 10);
+        QCOMPARE(count(0, 2, kCheckGreen), 0);
+        QVERIFY(count(1, 3, kCheckGreen) > 10);
+    }
+
+    void selectedCheckIcon()
+    {
+        CheckTableModel model;
+        model.setTableSize(1, 2);
+        model.setData(model.index(0, 0), true, kCheckedRole);
+        model.setData(model.index(0, 1), true, kCheckedRole);
+        CheckTable table(&model, 0);
+        QVERIFY(table.ready());
+        table.click(0, 1);
+        QCOMPARE(table.selectedCells(), (Cells{{0, 1}}));
+
+        const QIcon icon(QStringLiteral(":/icon/check.png"));
+        const QImage normal = icon.pixmap(16, 16, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage selected =
+            icon.pixmap(16, 16, QIcon::Selected).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(normal != selected);
+        PaintRecorder recorder(table.view.viewport()->size());
+        table.view.viewport()->render(&recorder);
+        const auto imagesIn = [&](int row, int column) {
+            QList<QImage> images;
+            for (const PaintRecorder::Pixmap& pixmap : recorder.pixmapsIn(table.rect(row, column)))
+                images.append(pixmap.image.convertToFormat(QImage::Format_ARGB32));
+            return images;
+        };
+        QCOMPARE(imagesIn(0, 0), QList<QImage>{normal});
+        QCOMPARE(imagesIn(0, 1), QList<QImage>{selected});
+    }
+
+    // The view paints its enabled cells with the active colour group even
+    // while its window is inactive; the highlight follows the group it set.
+    void selectedCellsAreHighlighted_data()
+    {
+        QTest::addColumn<bool>("inactiveWindow");
+
+        QTest::newRow("active window") << false;
+        QTest::newRow("inactive window") << true;
+    }
+
     void selectedCellsAreHighlighted()
     {
+        QFETCH(bool, inactiveWindow);
         CheckTableModel model;
         model.setTableSize(2, 2);
         CheckTable table(&model, 0);
+        QPalette palette = table.view.palette();
+        palette.setColor(QPalette::Active, QPalette::Highlight, kActiveHighlight);
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, kInactiveHighlight);
+        table.view.setPalette(palette);
         QVERIFY(table.ready());
         table.click(1, 1);
+        QWidget other;
+        if (inactiveWindow)
+            QVERIFY(switchToWindow(&other));
+        QCOMPARE(table.view.isActiveWindow(), !inactiveWindow);
+
         const QImage image = table.grab();
-        const QColor highlight = table.view.palette().color(QPalette::Active, QPalette::Highlight);
-        QCOMPARE(table.background(image, 1, 1), highlight);
+        QCOMPARE(table.background(image, 1, 1), kActiveHighlight);
         QCOMPARE(table.background(image, 0, 0), kGrey);
     }
 

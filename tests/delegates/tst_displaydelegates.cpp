@@ -1,5 +1,6 @@
 #include "BoolButtonDelegate.h"
 #include "BoolTextDelegate.h"
+#include "ButtonRecorder.h"
 #include "GuiTestMain.h"
 #include "LEDDelegate.h"
 #include "PaintRecorder.h"
@@ -20,6 +21,24 @@ namespace {
 
 const QColor kGrey(230, 230, 230);
 const QColor kWhite(Qt::white);
+
+// Colours that differ between the active and the inactive group. The view
+// paints its enabled cells with the active group even while its window is
+// inactive, and the delegates take the group it set.
+const QColor kActiveText(0, 0, 90);
+const QColor kInactiveText(90, 0, 0);
+const QColor kActiveHighlight(20, 60, 200);
+const QColor kInactiveHighlight(200, 60, 20);
+
+void setGroupColours(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, QPalette::Text, kActiveText);
+    palette.setColor(QPalette::Inactive, QPalette::Text, kInactiveText);
+    palette.setColor(QPalette::Active, QPalette::Highlight, kActiveHighlight);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, kInactiveHighlight);
+    widget->setPalette(palette);
+}
 
 QImage iconImage(const QString& path)
 {
@@ -88,6 +107,14 @@ private:
     QList<bool> m_states;
 };
 
+// A point of the cell given by its offset from the left or top edge, or,
+// for a negative offset, from the right or bottom edge (-1: the last pixel).
+QPoint inCell(const QRect& cell, const QPoint& offset)
+{
+    return QPoint(offset.x() >= 0 ? cell.left() + offset.x() : cell.right() + 1 + offset.x(),
+                  offset.y() >= 0 ? cell.top() + offset.y() : cell.bottom() + 1 + offset.y());
+}
+
 QComboBox* openComboBox(QTableView* view)
 {
     return view->viewport()->findChild<QComboBox*>();
@@ -100,16 +127,23 @@ class TestDisplayDelegates : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initZevoResources(); }
+    void initTestCase()
+    {
+        initZevoResources();
+        m_style = new ButtonRecorder(QApplication::style()->objectName());
+        QApplication::setStyle(m_style);
+    }
 
     void boolText_data()
     {
         QTest::addColumn<bool>("state");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("inactiveWindow");
 
-        QTest::newRow("true with an icon") << true << "Occurred" << ":/icon/warning2.png";
-        QTest::newRow("false without an icon") << false << "Disappeared" << "";
+        QTest::newRow("true with an icon") << true << "Occurred" << ":/icon/warning2.png" << false;
+        QTest::newRow("false without an icon") << false << "Disappeared" << "" << false;
+        QTest::newRow("inactive window") << true << "Occurred" << ":/icon/warning2.png" << true;
     }
 
     void boolText()
@@ -117,6 +151,7 @@ private slots:
         QFETCH(bool, state);
         QFETCH(QString, text);
         QFETCH(QString, icon);
+        QFETCH(bool, inactiveWindow);
         QStandardItemModel model(1, 1);
         fillColumn(&model, 0, {state}, Qt::DisplayRole);
         BoolTextDelegate delegate("Occurred", "Disappeared", QIcon(":/icon/warning2.png"), QIcon());
@@ -124,7 +159,12 @@ private slots:
         view.setModel(&model);
         view.setItemDelegate(&delegate);
         view.horizontalHeader()->resizeSection(0, 200);
+        setGroupColours(&view);
         QVERIFY(showAndActivate(&view));
+        QWidget other;
+        if (inactiveWindow)
+            QVERIFY(switchToWindow(&other));
+        QCOMPARE(view.isActiveWindow(), !inactiveWindow);
 
         std::unique_ptr<PaintRecorder> keep;
         PaintRecorder* recorder = render(&view, &keep);
@@ -133,7 +173,7 @@ private slots:
         QCOMPARE(texts.size(), 1);
         QCOMPARE(texts.at(0).text, text);
         QCOMPARE(qRound(texts.at(0).origin.x()), cell.left() + 19);
-        QCOMPARE(texts.at(0).pen, view.palette().color(QPalette::Active, QPalette::Text));
+        QCOMPARE(texts.at(0).pen, kActiveText);
 
         const QList<PaintRecorder::Pixmap> pixmaps = recorder->pixmapsIn(cell);
         if (icon.isEmpty()) {
@@ -157,9 +197,23 @@ private slots:
         QVERIFY(showAndActivate(&view));
 
         std::unique_ptr<PaintRecorder> keep;
+        m_style->buttons.clear();
         PaintRecorder* recorder = render(&view, &keep);
         const QRect enabled = view.visualRect(model.index(0, 2));
         const QRect disabled = view.visualRect(model.index(1, 2));
+
+        // 6 pixels off the left and right, 1 off the top and bottom.
+        QCOMPARE(m_style->buttons.size(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const ButtonRecorder::Button& button = m_style->buttons.at(row);
+            const QRect cell = row == 0 ? enabled : disabled;
+            QCOMPARE(button.rect, QRect(cell.left() + 6, cell.top() + 1, cell.width() - 12, cell.height() - 2));
+            QCOMPARE(button.text, QString(row == 0 ? "Disable" : "Enable"));
+            QVERIFY(button.hasIcon);
+            QCOMPARE(button.iconSize, QSize(16, 16));
+            QCOMPARE(button.state, QStyle::State(QStyle::State_Enabled));
+            QVERIFY(!button.hasWidget);
+        }
         QCOMPARE(recorder->textStringsIn(enabled), QStringList{"Disable"});
         QCOMPARE(recorder->textStringsIn(disabled), QStringList{"Enable"});
         QVERIFY(showsImage(recorder->pixmapsIn(enabled), iconImage(":/icon/close.png")));
@@ -168,22 +222,36 @@ private slots:
         QVERIFY(!showsImage(recorder->pixmapsIn(disabled), iconImage(":/icon/close.png")));
     }
 
+    // The button spans the cell but for 6 pixels left and right and 1 at the
+    // top and bottom; only the release position counts.
     void boolButtonClicks_data()
     {
         QTest::addColumn<int>("column");
-        QTest::addColumn<int>("dx"); // from the cell's left edge; negative: its centre
+        QTest::addColumn<QPoint>("press"); // see inCell()
+        QTest::addColumn<QPoint>("release");
         QTest::addColumn<bool>("clicked");
 
-        QTest::newRow("on the button") << 2 << -1 << true;
-        QTest::newRow("just inside the button") << 2 << 6 << true;
-        QTest::newRow("in the cell's margin") << 2 << 3 << false;
-        QTest::newRow("another column") << 1 << -1 << false;
+        const QPoint middle(60, 12);
+        QTest::newRow("on the button") << 2 << middle << middle << true;
+        QTest::newRow("just inside the left edge") << 2 << QPoint(6, 12) << QPoint(6, 12) << true;
+        QTest::newRow("in the cell's margin") << 2 << QPoint(3, 12) << QPoint(3, 12) << false;
+        QTest::newRow("left margin") << 2 << QPoint(5, 12) << QPoint(5, 12) << false;
+        QTest::newRow("just inside the right edge") << 2 << QPoint(-7, 12) << QPoint(-7, 12) << true;
+        QTest::newRow("right margin") << 2 << QPoint(-6, 12) << QPoint(-6, 12) << false;
+        QTest::newRow("top margin") << 2 << QPoint(60, 0) << QPoint(60, 0) << false;
+        QTest::newRow("just below the top edge") << 2 << QPoint(60, 1) << QPoint(60, 1) << true;
+        QTest::newRow("bottom margin") << 2 << QPoint(60, -1) << QPoint(60, -1) << false;
+        QTest::newRow("just above the bottom edge") << 2 << QPoint(60, -2) << QPoint(60, -2) << true;
+        QTest::newRow("pressed beside, released on it") << 2 << QPoint(3, 12) << middle << true;
+        QTest::newRow("pressed on it, released beside") << 2 << middle << QPoint(3, 12) << false;
+        QTest::newRow("another column") << 1 << middle << middle << false;
     }
 
     void boolButtonClicks()
     {
         QFETCH(int, column);
-        QFETCH(int, dx);
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
         QFETCH(bool, clicked);
         QStandardItemModel model(2, 3);
         fillColumn(&model, 1, {true, false}, Qt::DisplayRole);
@@ -191,13 +259,19 @@ private slots:
         QTableView view;
         view.setModel(&model);
         view.setItemDelegate(&delegate);
+        view.horizontalHeader()->resizeSection(1, 120);
+        view.horizontalHeader()->resizeSection(2, 120);
+        view.verticalHeader()->setMinimumSectionSize(1);
+        view.verticalHeader()->resizeSection(1, 24);
         QVERIFY(showAndActivate(&view));
         view.viewport()->repaint();
 
         QSignalSpy spy(&delegate, &BoolButtonDelegate::buttonClicked);
         const QRect cell = view.visualRect(model.index(1, column));
-        const QPoint pos = dx < 0 ? cell.center() : QPoint(cell.left() + dx, cell.center().y());
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+        QCOMPARE(cell.size(), QSize(119, 23)); // less the grid line
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, inCell(cell, press));
+        QCOMPARE(spy.count(), 0);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, inCell(cell, release));
         QCOMPARE(spy.count(), clicked ? 1 : 0);
         if (clicked)
             QCOMPARE(spy.at(0).at(0).toModelIndex(), model.index(1, 2));
@@ -369,6 +443,39 @@ private slots:
         }
     }
 
+    void ledSelected_data()
+    {
+        QTest::addColumn<bool>("inactiveWindow");
+
+        QTest::newRow("active window") << false;
+        QTest::newRow("inactive window") << true;
+    }
+
+    void ledSelected()
+    {
+        QFETCH(bool, inactiveWindow);
+        QStandardItemModel model(2, 1);
+        fillColumn(&model, 0, {true, true}, Qt::UserRole);
+        QTableView view;
+        LEDDelegate delegate(&view);
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        setGroupColours(&view);
+        QVERIFY(showAndActivate(&view));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view.visualRect(model.index(1, 0)).topLeft() + QPoint(2, 2));
+        QVERIFY(view.selectionModel()->isSelected(model.index(1, 0)));
+        QWidget other;
+        if (inactiveWindow)
+            QVERIFY(switchToWindow(&other));
+        QCOMPARE(view.isActiveWindow(), !inactiveWindow);
+
+        const QImage image = view.viewport()->grab().toImage();
+        const auto corner = [&](int row) { return view.visualRect(model.index(row, 0)).topLeft() + QPoint(1, 1); };
+        QCOMPARE(image.pixelColor(corner(1)), kActiveHighlight);
+        QCOMPARE(image.pixelColor(corner(0)), kGrey);
+    }
+
     void ledChoice()
     {
         QStandardItemModel model(2, 1);
@@ -392,6 +499,37 @@ private slots:
         QCOMPARE(model.index(1, 0).data(Qt::UserRole), QVariant(true));
         QCOMPARE(model.index(0, 0).data(Qt::UserRole), QVariant(false));
         QTRY_VERIFY(!openComboBox(&view));
+    }
+
+    void ledPopupClosedWithoutAChoice()
+    {
+        QStandardItemModel model(2, 1);
+        fillColumn(&model, 0, {false, true}, Qt::UserRole);
+        QTableView view;
+        LEDDelegate delegate(&view);
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        QVERIFY(showAndActivate(&view));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        for (int row = 0; row < 2; ++row) {
+            doubleClick(view.viewport(), view.visualRect(model.index(row, 0)).center());
+            const QList<QComboBox*> boxes = view.viewport()->findChildren<QComboBox*>();
+            QCOMPARE(boxes.size(), row + 1);
+            QComboBox* comboBox = boxes.last();
+            QTRY_VERIFY(comboBox->view()->isVisible());
+            QTest::keyClick(comboBox->view(), Qt::Key_Down);
+            QTest::keyClick(comboBox->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!comboBox->view()->isVisible());
+        }
+        QApplication::processEvents();
+
+        // Left behind, but never drawn over the LEDs.
+        for (QComboBox* comboBox : view.viewport()->findChildren<QComboBox*>())
+            QVERIFY(!comboBox->isVisible());
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(model.index(0, 0).data(Qt::UserRole), QVariant(false));
+        QCOMPARE(model.index(1, 0).data(Qt::UserRole), QVariant(true));
     }
 
     void ledNeedsItsTable()
@@ -478,10 +616,18 @@ private slots:
         QVERIFY(showAndActivate(&view));
 
         std::unique_ptr<PaintRecorder> keep;
+        m_style->buttons.clear();
         PaintRecorder* recorder = render(&view, &keep);
+        QCOMPARE(m_style->buttons.size(), 3);
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(recorder->textStringsIn(view.visualRect(model.index(row, 1))), QStringList{"Upload"});
+            const QRect cell = view.visualRect(model.index(row, 1));
+            QCOMPARE(recorder->textStringsIn(cell), QStringList{"Upload"});
             QVERIFY(recorder->textStringsIn(view.visualRect(model.index(row, 0))).isEmpty());
+            const ButtonRecorder::Button& button = m_style->buttons.at(row);
+            QCOMPARE(button.rect, QRect(cell.left() + 4, cell.top() + 4, cell.width() - 8, cell.height() - 8));
+            QCOMPARE(button.text, QString("Upload"));
+            QCOMPARE(button.state, QStyle::State(QStyle::State_Enabled));
+            QVERIFY(!button.hasWidget);
         }
 
         QSignalSpy spy(&delegate, &UploadButtonDelegate::uploadClicked);
@@ -494,6 +640,9 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), 2);
         QCOMPARE(spy.at(1).at(0).toInt(), 2);
     }
+
+private:
+    ButtonRecorder* m_style = nullptr; // owned by the application
 };
 
 ZEVO_GUI_TEST_MAIN(TestDisplayDelegates)

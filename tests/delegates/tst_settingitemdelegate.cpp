@@ -1,3 +1,4 @@
+#include "ButtonRecorder.h"
 #include "DeviceTemplates.h"
 #include "GuiTestMain.h"
 #include "PaintRecorder.h"
@@ -60,6 +61,14 @@ public:
         return view.indexWidget(cell(row, column));
     }
 
+    // A click elsewhere in the table takes the focus from the editor,
+    // which commits it.
+    bool commitByClickingAway(int row, const QModelIndex& elsewhere)
+    {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(elsewhere).center());
+        return QTest::qWaitFor([&] { return view.indexWidget(cell(row)) == nullptr; }, 2000);
+    }
+
     // Enter, and the queued commit that follows it.
     bool commitWithEnter(QWidget* editor, int row)
     {
@@ -103,7 +112,12 @@ class TestSettingItemDelegate : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_style = new ButtonRecorder(QApplication::style()->objectName());
+        QApplication::setStyle(m_style);
+    }
 
     void init()
     {
@@ -155,7 +169,7 @@ private slots:
         int widest = 0;
         for (const QString& text : texts)
             widest = qMax(widest, comboBox->fontMetrics().horizontalAdvance(text));
-        QVERIFY(comboBox->view()->minimumWidth() > widest);
+        QCOMPARE(comboBox->view()->minimumWidth(), widest + 40);
     }
 
     void pickAnOption()
@@ -176,6 +190,45 @@ private slots:
         comboBox = qobject_cast<QComboBox*>(table.openEditor(0));
         QVERIFY(comboBox);
         QCOMPARE(comboBox->currentText(), QString("1:On"));
+    }
+
+    // A text without a matching item keeps whatever item was current.
+    void enumEditorData_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("selected");
+
+        QTest::newRow("bare number") << "0" << 1 << 0;
+        QTest::newRow("option") << "1:On" << 0 << 1;
+        QTest::newRow("option read by its number") << "1:Other" << 0 << 1;
+        QTest::newRow("number without an item") << "7" << 1 << 1;
+        QTest::newRow("option without an item") << "7:Seven" << 1 << 1;
+        QTest::newRow("three parts") << "1:On:x" << 0 << 0;
+        QTest::newRow("not a number") << "On" << 1 << 1;
+        QTest::newRow("label not a number") << "x:On" << 1 << 1;
+        QTest::newRow("empty text") << "" << 1 << 1;
+    }
+
+    void enumEditorData()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, current);
+        QFETCH(int, selected);
+        QStandardItemModel model(1, 3);
+        auto* item = new QStandardItem(text);
+        item->setData(QVariant::fromValue(makeSetting(Setting::EnumType, "NF_SW", 0, 0, 1)), Qt::UserRole);
+        model.setItem(0, kNewValue, item);
+        const QModelIndex index = model.index(0, kNewValue);
+        SettingItemDelegate delegate;
+        QWidget parent;
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, QStyleOptionViewItem(), index));
+        auto* comboBox = qobject_cast<QComboBox*>(editor.get());
+        QVERIFY(comboBox);
+        QCOMPARE(comboBox->count(), 2);
+        comboBox->setCurrentIndex(current);
+        delegate.setEditorData(comboBox, index);
+        QCOMPARE(comboBox->currentIndex(), selected);
     }
 
     void rangeOptionStartsAtTheValue()
@@ -312,6 +365,13 @@ private slots:
         QTest::newRow("NaN step") << kNaN << 0.0 << 100.0 << 0 << 1.0 << 0.0 << 100.0 << 2.0;
         QTest::newRow("negative step") << -1.0 << 0.0 << 100.0 << 0 << 10.0 << 0.0 << 100.0 << 2.0;
         QTest::newRow("NaN range") << 2.0 << kNaN << kNaN << 2 << 0.01 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("bounds rounded to the decimals")
+            << 3.0 << 0.0015 << 2.0004 << 3 << 0.001 << 0.002 << 2.0 << 1.5;
+        // The maximum comes last and wins: set the other way round, the
+        // range would be 5 to 5.
+        QTest::newRow("minimum above maximum") << 3.0 << 5.0 << 2.0 << 3 << 0.001 << 2.0 << 2.0 << 2.0;
+        QTest::newRow("crossed bounds rounded")
+            << 0.0 << 0.6 << 0.4 << 0 << 1.0 << 0.0 << 0.0 << 0.0;
     }
 
     void floatEditor()
@@ -377,9 +437,21 @@ private slots:
         QCOMPARE(table.newValue(0), QVariant(48879.0));
     }
 
+    // The item view's own commits skip the validator that keeps the empty
+    // text from a commit by focus-out, Enter or Tab.
+    void emptyControlWordStoresNothing_data()
+    {
+        QTest::addColumn<bool>("moveCurrent");
+
+        QTest::newRow("commit signal") << false;
+        QTest::newRow("current cell moved") << true;
+    }
+
     void emptyControlWordStoresNothing()
     {
-        SettingsTable table({makeSetting(Setting::Bitmask, "BO", 10, 0, 65535)});
+        QFETCH(bool, moveCurrent);
+        SettingsTable table({makeSetting(Setting::Bitmask, "BO", 10, 0, 65535),
+                             makeSetting(Setting::Float, "A", 1.5, 0, 10, 2)});
         QVERIFY(table.ready());
         auto* edit = qobject_cast<QLineEdit*>(table.openEditor(0));
         QVERIFY(edit);
@@ -387,10 +459,52 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), QString());
         QSignalSpy changed(&table.model, &QAbstractItemModel::dataChanged);
-        emit table.delegate.commitData(edit);
-        emit table.delegate.closeEditor(edit);
+        if (moveCurrent) {
+            table.view.setCurrentIndex(table.cell(1, SettingsGroupModel::NameColumn));
+            QTRY_VERIFY(!table.view.indexWidget(table.cell(0)));
+        } else {
+            emit table.delegate.commitData(edit);
+            emit table.delegate.closeEditor(edit);
+        }
         QCOMPARE(changed.count(), 0);
         QCOMPARE(table.text(0), QString("000A"));
+    }
+
+    // Committed as a user leaves the editor, by clicking another cell; the
+    // empty text does not get past the validator on this path.
+    void controlWordCommittedByClickingAway_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("newValue");
+        QTest::addColumn<int>("changes");
+
+        QTest::newRow("a word") << "beef" << "BEEF" << 48879.0 << 1;
+        QTest::newRow("empty: nothing stored") << "" << "000A" << 10.0 << 0;
+    }
+
+    void controlWordCommittedByClickingAway()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, newValue);
+        QFETCH(int, changes);
+        SettingsTable table({makeSetting(Setting::Bitmask, "BO", 10, 0, 65535),
+                             makeSetting(Setting::Float, "A", 1.5, 0, 10, 2)});
+        QVERIFY(table.ready());
+        auto* edit = qobject_cast<QLineEdit*>(table.openEditor(0));
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QSignalSpy changed(&table.model, &QAbstractItemModel::dataChanged);
+
+        QVERIFY(table.commitByClickingAway(0, table.cell(1, SettingsGroupModel::NameColumn)));
+        QCOMPARE(changed.count(), changes);
+        QCOMPARE(table.text(0), shown);
+        QCOMPARE(table.newValue(0), QVariant(newValue));
+        QCOMPARE(table.model.firstModifiedIndex().isValid(), changes > 0);
     }
 
     void valueColumnIsNotEditable()
@@ -465,17 +579,66 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
+    // Only the release position counts, as long as press and release fall
+    // in the same cell (the view delivers a release elsewhere to no cell).
+    void bitmaskButtonTakesTheRelease_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("release"); // negative y: counted from the bottom
+        QTest::addColumn<bool>("clicked");
+
+        QTest::newRow("pressed beside, released on it") << QPoint(80, 10) << QPoint(14, 10) << true;
+        QTest::newRow("pressed beside, released on its corner") << QPoint(80, 10) << QPoint(27, -3) << true;
+        QTest::newRow("pressed on it, released beside") << QPoint(14, 10) << QPoint(80, 10) << false;
+        QTest::newRow("pressed on it, released just past it") << QPoint(14, 10) << QPoint(28, 10) << false;
+    }
+
+    void bitmaskButtonTakesTheRelease()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
+        QFETCH(bool, clicked);
+        SettingsTable table({makeSetting(Setting::Bitmask, "BO", 10, 0, 65535)});
+        table.view.verticalHeader()->setMinimumSectionSize(1);
+        table.view.verticalHeader()->resizeSection(0, 24);
+        QVERIFY(table.ready());
+        QSignalSpy spy(&table.delegate, &SettingItemDelegate::bitmaskButtonClicked);
+        const QRect cell = table.rect(0);
+        const auto at = [&](const QPoint& offset) {
+            return QPoint(cell.left() + offset.x(),
+                          offset.y() >= 0 ? cell.top() + offset.y() : cell.bottom() + 1 + offset.y());
+        };
+        QTest::mousePress(table.view.viewport(), Qt::LeftButton, Qt::NoModifier, at(press));
+        QCOMPARE(spy.count(), 0);
+        QTest::mouseRelease(table.view.viewport(), Qt::LeftButton, Qt::NoModifier, at(release));
+        QCOMPARE(spy.count(), clicked ? 1 : 0);
+    }
+
     void buttonIsPaintedInControlWordRows()
     {
         SettingsTable table({makeSetting(Setting::Float, "A", 1.5, 0, 10, 2),
                              makeSetting(Setting::Bitmask, "BO", 10, 0, 65535)});
         QVERIFY(table.ready());
         PaintRecorder recorder(table.view.viewport()->size());
+        m_style->buttons.clear();
         table.view.viewport()->render(&recorder);
         QCOMPARE(recorder.textStringsIn(table.rect(1)), (QStringList{"000A", "..."}));
+
+        // 26 pixels wide from 2 pixels in, 2 pixels off the top and bottom.
+        const QRect cell = table.rect(1);
+        QCOMPARE(m_style->buttons.size(), 1);
+        const ButtonRecorder::Button& button = m_style->buttons.at(0);
+        QCOMPARE(button.rect, QRect(cell.left() + 2, cell.top() + 2, 26, cell.height() - 4));
+        QCOMPARE(button.text, QString("..."));
+        QCOMPARE(button.state, QStyle::State(QStyle::State_Enabled));
+        QVERIFY(!button.hasIcon);
+        QVERIFY(!button.hasWidget);
         QCOMPARE(recorder.textStringsIn(table.rect(1, SettingsGroupModel::ValueColumn)), QStringList{"000A"});
         QCOMPARE(recorder.textStringsIn(table.rect(0)), QStringList{"1.50"});
     }
+
+private:
+    ButtonRecorder* m_style = nullptr; // owned by the application
 };
 
 ZEVO_GUI_TEST_MAIN(TestSettingItemDelegate)

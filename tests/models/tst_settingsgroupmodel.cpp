@@ -110,7 +110,12 @@ private slots:
         QTest::newRow("other role") << h << 0 << int(Qt::ToolTipRole) << QVariant();
         QTest::newRow("first row number") << v << 0 << int(Qt::DisplayRole) << QVariant(1);
         QTest::newRow("last row number") << v << 2 << int(Qt::DisplayRole) << QVariant(3);
-        QTest::newRow("past the rows") << v << 3 << int(Qt::DisplayRole) << QVariant();
+        // Row numbers do not depend on the rows there are.
+        QTest::newRow("past the rows") << v << 3 << int(Qt::DisplayRole) << QVariant(4);
+        QTest::newRow("far past the rows") << v << 1000 << int(Qt::DisplayRole) << QVariant(1001);
+        QTest::newRow("negative row number") << v << -1 << int(Qt::DisplayRole) << QVariant(0);
+        QTest::newRow("largest section") << v << std::numeric_limits<int>::max() << int(Qt::DisplayRole)
+                                         << QVariant();
         QTest::newRow("vertical other role") << v << 0 << int(Qt::DecorationRole) << QVariant();
     }
 
@@ -263,6 +268,8 @@ private slots:
         QTest::newRow("BO") << "BO" << ":/icon/word-bo.png";
         QTest::newRow("DO1") << "DO1" << ":/icon/word-bo.png";
         QTest::newRow("do1") << "do1" << ":/icon/word-bo.png";
+        QTest::newRow("DOLED: DO before LED") << "DOLED" << ":/icon/word-bo.png";
+        QTest::newRow("BOLED: not BO itself") << "BOLED" << ":/icon/word-led.png";
         QTest::newRow("LED") << "LED" << ":/icon/word-led.png";
         QTest::newRow("led2") << "led2" << ":/icon/word-led.png";
         QTest::newRow("xLEDx") << "xLEDx" << ":/icon/word-led.png";
@@ -343,6 +350,7 @@ private slots:
         using S = Setting;
         const Setting f = makeSetting(S::Float, "A", 1.5, 0, 10, 2);
         const Setting tenth = makeSetting(S::Float, "A", 0.1, 0, 10, 2);
+        const Setting zero = makeSetting(S::Float, "A", 0, 0, 10, 2);
         const Setting word = makeSetting(S::Bitmask, "BO", 10, 0, 65535);
         const Setting choice = makeSetting(S::EnumType, "NF_SW", 1, 0, 1);
         const Setting integer = makeSetting(S::Integer, "s", 5, 0, 10, 0);
@@ -352,6 +360,16 @@ private slots:
         QTest::newRow("unchanged") << f << QVariant(1.5) << "none" << kSelectableEditable << false << false;
         QTest::newRow("same in single precision")
             << tenth << QVariant(double(0.1f)) << "none" << kSelectableEditable << false << false;
+        // Yellow by the exact single-precision comparison, yet not changed
+        // by the fuzzy one: 1.500001 is a few float steps from 1.5.
+        QTest::newRow("within the fuzzy comparison")
+            << f << QVariant(1.500001) << "yellow" << kEditableOnly << false << false;
+        // Compared as 1 and 1.0000001: without the added 1 every difference
+        // from 0 would count.
+        QTest::newRow("tiny change from zero")
+            << zero << QVariant(1e-7) << "yellow" << kEditableOnly << false << false;
+        QTest::newRow("small change from zero")
+            << zero << QVariant(1e-4) << "yellow" << kEditableOnly << true << false;
         QTest::newRow("changed") << f << QVariant(2.0) << "yellow" << kEditableOnly << true << false;
         QTest::newRow("at the maximum") << f << QVariant(10.0) << "yellow" << kEditableOnly << true << false;
         QTest::newRow("at the minimum") << f << QVariant(0.0) << "yellow" << kEditableOnly << true << false;

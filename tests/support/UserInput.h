@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -13,4 +14,13 @@ inline void doubleClick(QWidget* widget, const QPoint& pos, Qt::MouseButton butt
     QTest::mouseRelease(widget, button, Qt::NoModifier, pos);
     QTest::mouseDClick(widget, button, Qt::NoModifier, pos);
     QTest::mouseRelease(widget, button, Qt::NoModifier, pos);
+}
+
+// The user switches to another window: it becomes the active one, and the
+// window left behind, still shown, is painted as inactive.
+inline bool switchToWindow(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
 }
