@@ -443,11 +443,14 @@ private slots:
         auto s = connectRelay();
         QVERIFY(s);
         deviceLists(s->relay);
-        if (lateRead)
-            s->relay.lateReadsMs[lateRead] = 500;
+        // The late answer comes while the second load still waits for its
+        // start: only a stopped chain keeps it out.
         Times times = shortTimes();
+        times.startDelayMs = 1000;
         times.reportSegmentMs = 1000;
         times.stepMs = 1500;
+        if (lateRead)
+            s->relay.lateReadsMs[lateRead] = 300;
         auto config = configuration(*s, false, times);
         SignalRecorder recorder(config.get());
         config->load(kModel, kVersion, kLanguage);
