@@ -256,6 +256,7 @@ private slots:
         QTest::addColumn<bool>("withWorkbook");
         QTest::addColumn<QList<int>>("progress");
         QTest::addColumn<TableTexts>("tables");
+        QTest::addColumn<QStringList>("notRequested");
 
         const QList<int> fromWorkbook = {10, 20, 30};
         const auto silentAt = [](uchar group, uchar kod) {
@@ -267,80 +268,84 @@ private slots:
         const auto steps = [](std::initializer_list<int> values) { return QList<int>(values) << 100; };
 
         QTest::newRow("whole chain, no workbook")
-            << RelaySetup([](ScriptedRelay& r) { deviceLists(r); }) << false << chainProgress(3) << deviceTables();
+            << RelaySetup([](ScriptedRelay& r) { deviceLists(r); }) << false << chainProgress(3) << deviceTables()
+            << QStringList();
         QTest::newRow("whole chain over the workbook")
             << RelaySetup([](ScriptedRelay& r) { deviceLists(r); }) << true << fromWorkbook + chainProgress(3)
-            << deviceTables();
+            << deviceTables() << QStringList();
         QTest::newRow("fifteen report segments")
             << RelaySetup([](ScriptedRelay& r) { deviceLists(r, 15); }) << false << chainProgress(15)
-            << deviceTables(15);
+            << deviceTables(15) << QStringList();
         QTest::newRow("no protection names")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.points[6].clear();
                })
-            << false << chainProgress(3).mid(2) << merged(deviceTables(), {{"protect", {}}});
+            << false << chainProgress(3).mid(2) << merged(deviceTables(), {{"protect", {}}})
+            << QStringList{"06/9"};
         QTest::newRow("no measured-value names: the workbook's stay")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.points[0xF1].clear();
                })
             << true << fromWorkbook + QList<int>{32, 38} + chainProgress(3).mid(5)
-            << merged(deviceTables(), {{"analogue", workbookTables().value("analogue")}});
+            << merged(deviceTables(), {{"analogue", workbookTables().value("analogue")}})
+            << QStringList({"f1/6", "f1/9"});
         QTest::newRow("measured-value names not answered")
             << silentAt(0xF1, kName) << true << fromWorkbook + steps({32, 38})
-            << merged(workbookTables(), {{"protect", deviceTables().value("protect")}});
+            << merged(workbookTables(), {{"protect", deviceTables().value("protect")}}) << QStringList();
         QTest::newRow("measured-value names after the time-out")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.lateReadsMs[read(0xF1, kName)] = shortTimes().measuredNamesMs + 300;
                })
             << true << fromWorkbook + steps({32, 38})
-            << merged(workbookTables(), {{"protect", deviceTables().value("protect")}});
+            << merged(workbookTables(), {{"protect", deviceTables().value("protect")}}) << QStringList();
 
         // Steps without a time-out of their own end after a bounded wait.
         QTest::newRow("protection names not answered")
-            << silentAt(6, kName) << true << fromWorkbook + steps({}) << workbookTables();
+            << silentAt(6, kName) << true << fromWorkbook + steps({}) << workbookTables() << QStringList();
         QTest::newRow("protection units not answered")
             << silentAt(6, kUnit) << false << steps({32})
-            << merged(emptyTables(), {{"protect", {"I>||1|x", "t>||1|x"}}});
+            << merged(emptyTables(), {{"protect", {"I>||1|x", "t>||1|x"}}}) << QStringList();
         QTest::newRow("no protection names, measured-value names not answered")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.points[6].clear();
                    r.silentReads << read(0xF1, kName);
                })
-            << false << steps({}) << emptyTables();
+            << false << steps({}) << emptyTables()
+            << QStringList{"06/9"};
         QTest::newRow("measured-value factors not answered")
             << silentAt(0xF1, kFactor) << false << steps({32, 38, 40})
             << merged(emptyTables(), {{"protect", deviceTables().value("protect")},
-                                     {"analogue", {"Ua||1|x", "f||1|x", "P||1|x"}}});
+                                     {"analogue", {"Ua||1|x", "f||1|x", "P||1|x"}}}) << QStringList();
         QTest::newRow("measured-value units not answered")
             << silentAt(0xF1, kUnit) << false << steps({32, 38, 40, 45})
             << merged(emptyTables(), {{"protect", deviceTables().value("protect")},
-                                     {"analogue", {"Ua||0.01|/", "f||1|/", "P||1000|/"}}});
+                                     {"analogue", {"Ua||0.01|/", "f||1|/", "P||1000|/"}}}) << QStringList();
         QTest::newRow("binary-input names not answered")
             << silentAt(0xF2, kName) << true << fromWorkbook + steps({32, 38, 40, 45, 50})
             << merged(workbookTables(), {{"protect", deviceTables().value("protect")},
-                                         {"analogue", deviceTables().value("analogue")}});
+                                         {"analogue", deviceTables().value("analogue")}}) << QStringList();
         QTest::newRow("binary-output names not answered")
             << silentAt(0xF3, kName) << true << fromWorkbook + steps({32, 38, 40, 45, 50, 55})
             << merged(deviceTables(), {{"relay", workbookTables().value("relay")},
                                        {"pulse", workbookTables().value("pulse")},
-                                       {"record", workbookTables().value("record")}});
+                                       {"record", workbookTables().value("record")}}) << QStringList();
         QTest::newRow("pulse names not answered")
             << silentAt(0xF4, kName) << true << fromWorkbook + steps({32, 38, 40, 45, 50, 55, 60})
             << merged(deviceTables(), {{"pulse", workbookTables().value("pulse")},
-                                       {"record", workbookTables().value("record")}});
+                                       {"record", workbookTables().value("record")}}) << QStringList();
         QTest::newRow("pulse factors not answered")
             << silentAt(0xF4, kFactor) << false << steps({32, 38, 40, 45, 50, 55, 60, 65})
-            << merged(deviceTables(), {{"pulse", {"Wp||1000", "Wq||1000"}}, {"record", {}}});
+            << merged(deviceTables(), {{"pulse", {"Wp||1000", "Wq||1000"}}, {"record", {}}}) << QStringList();
         QTest::newRow("pulse units not answered")
             << silentAt(0xF4, kUnit) << false << steps({32, 38, 40, 45, 50, 55, 60, 65, 70})
-            << merged(deviceTables(), {{"pulse", {"Wp||0.1", "Wq||0.5"}}, {"record", {}}});
+            << merged(deviceTables(), {{"pulse", {"Wp||0.1", "Wq||0.5"}}, {"record", {}}}) << QStringList();
         QTest::newRow("first report segment not answered")
             << silentAt(0xE1, kName) << true << fromWorkbook + steps({32, 38, 40, 45, 50, 55, 60, 65, 70, 75})
-            << merged(deviceTables(), {{"record", workbookTables().value("record")}});
+            << merged(deviceTables(), {{"record", workbookTables().value("record")}}) << QStringList();
         // The engine passes on no answer without items for these lists.
         QTest::newRow("empty binary-input list")
             << RelaySetup([](ScriptedRelay& r) {
@@ -349,7 +354,7 @@ private slots:
                })
             << true << fromWorkbook + steps({32, 38, 40, 45, 50})
             << merged(workbookTables(), {{"protect", deviceTables().value("protect")},
-                                         {"analogue", deviceTables().value("analogue")}});
+                                         {"analogue", deviceTables().value("analogue")}}) << QStringList();
     }
 
     void uploadChain()
@@ -358,6 +363,7 @@ private slots:
         QFETCH(bool, withWorkbook);
         QFETCH(QList<int>, progress);
         QFETCH(TableTexts, tables);
+        QFETCH(QStringList, notRequested);
         auto s = connectRelay();
         QVERIFY(s);
         setup(s->relay);
@@ -375,6 +381,9 @@ private slots:
         QVERIFY(recorder.texts("loadConfigFileError").isEmpty());
         QCOMPARE(currentTables(), tables);
         QCOMPARE(readsOf(s->peer).size(), readsAtTheEnd);
+        // The steps an empty answer skips are never asked for.
+        for (const QString& read : notRequested)
+            QVERIFY2(!readsOf(s->peer).contains(read), qPrintable(readsOf(s->peer).join(' ')));
     }
 
     void theChainsRequestsAndLog()
