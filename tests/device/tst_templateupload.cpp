@@ -435,6 +435,55 @@ private slots:
                  QStringList{"The device did not answer the template upload in time; the upload ends."});
     }
 
+    void aWorkbookErrorStillRunsTheChain_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // null: a folder in the workbook's place
+        QTest::addColumn<QString>("warning");
+
+        QFile good(fixture("template.xlsx"));
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        const QByteArray workbook = good.readAll();
+        QTest::newRow("not a workbook") << QByteArray("not a zip file\n") << "Failed to load the Excel file.";
+        QTest::newRow("cut short") << workbook.left(workbook.size() / 2) << "Failed to load the Excel file.";
+        QTest::newRow("unreadable") << QByteArray() << "Excel file is currently in use or locked.";
+    }
+
+    void aWorkbookErrorStillRunsTheChain()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, warning);
+        LogCapture log;
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString folder = base.filePath("xlsx/" + kModel);
+        const QString path = folder + QStringLiteral("/%1_%2_%3.xlsx").arg(kModel, kVersion, kLanguage);
+        if (bytes.isNull()) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+
+        auto s = connectRelay();
+        QVERIFY(s);
+        deviceLists(s->relay);
+        auto config = std::make_unique<DeviceConfiguration>(nullptr, shortTimes());
+        config->setBaseDirectory(base.path());
+        config->setConnection(&s->manager, s->id);
+        config->setDispatcher(&s->engine);
+        SignalRecorder recorder(config.get());
+        config->load(kModel, kVersion, kLanguage);
+        QVERIFY2(waitForTheEnd(recorder, 10000, 0), qPrintable(recorder.texts().join(' ')));
+        QCOMPARE(recorder.texts().first(), QStringLiteral("loadConfigFileError(%1)").arg(path));
+        QCOMPARE(recorder.texts("loadConfigFileError").size(), 1);
+        QCOMPARE(progressOf(recorder), chainProgress(3));
+        QCOMPARE(recorder.texts().last(), QString("deviceConfigurationReady()"));
+        QCOMPARE(currentTables(), deviceTables());
+        QVERIFY(log.contains(QtWarningMsg, warning));
+        QVERIFY(log.contains(QtDebugMsg, "Completed loading device template configurations from file."));
+    }
+
     void aSecondLoadStopsTheFirstChain_data()
     {
         QTest::addColumn<quint16>("lateRead");
