@@ -173,6 +173,42 @@ QString fixture(const QString& name)
     return QStringLiteral(FIXTURE_DIR "/") + name;
 }
 
+// The engine with the receivers of its signals counted.
+class CountedEngine : public IEC103MessageDispatcher
+{
+public:
+    // The signals that have receivers, as "name: count", in name order.
+    QStringList receiversBySignal() const
+    {
+        QMap<QString, int> counts;
+        const QMetaObject* meta = metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Signal)
+                continue;
+            const int count = receivers(QByteArray("2") + method.methodSignature());
+            if (count > 0)
+                counts[QString::fromLatin1(method.name())] += count;
+        }
+        QStringList texts;
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            texts << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+        return texts;
+    }
+};
+
+// The engine signals the upload listens to, each once.
+QStringList uploadReceivers()
+{
+    QStringList texts;
+    for (const char* name : {"protectNameReady", "protectUnitReady", "yaoCeNameReady", "yaoCeFactorReady",
+                             "yaoCeUnitReady", "yaoXinNameReady", "yaoKongNameReady", "pulseNameReady",
+                             "pulseFactorReady", "pulseUnitReady", "reportNameReady"})
+        texts << QStringLiteral("%1: 1").arg(name);
+    texts.sort();
+    return texts;
+}
+
 struct Session
 {
     RelayPeer peer;
@@ -604,6 +640,34 @@ private slots:
         // Disconnected at the end.
         emit engine.reportNameReady({"late"});
         QCOMPARE(G_recordConfigs.size(), 3);
+    }
+
+    void theEngineIsConnectedOnlyWhileAnUploadRuns()
+    {
+        ConnectionManager manager;
+        CountedEngine engine;
+        const Times times = shortTimes();
+        DeviceConfiguration config(nullptr, times);
+        config.setBaseDirectory(m_withoutWorkbook.path());
+        config.setConnection(&manager, "TCP-0");
+        config.setDispatcher(&engine);
+        SignalRecorder recorder(&config);
+        QCOMPARE(engine.receiversBySignal(), QStringList());
+
+        config.load(kModel, kVersion, kLanguage);
+        QCOMPARE(engine.receiversBySignal(), uploadReceivers());
+        // Loads before and during the upload connect nothing twice.
+        config.load(kModel, kVersion, kLanguage);
+        QCOMPARE(engine.receiversBySignal(), uploadReceivers());
+        QTest::qWait(times.startDelayMs + 50);
+        config.load(kModel, kVersion, kLanguage);
+        QCOMPARE(engine.receiversBySignal(), uploadReceivers());
+
+        // Nobody answers: the upload ends after its bounded wait.
+        QVERIFY(waitForTheEnd(recorder, 5000, 0));
+        QCOMPARE(engine.receiversBySignal(), QStringList());
+        config.load(kModel, kVersion, kLanguage);
+        QCOMPARE(engine.receiversBySignal(), uploadReceivers());
     }
 
     void pulseFactorsByPosition()
