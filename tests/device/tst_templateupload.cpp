@@ -714,33 +714,44 @@ private slots:
         QCOMPARE(currentTables(), workbookTables());
     }
 
+    void theTimesDefaultToTheDevicesWaits()
+    {
+        const Times times;
+        QCOMPARE(times.startDelayMs, 2000);
+        QCOMPARE(times.measuredNamesMs, 4000);
+        QCOMPARE(times.reportSegmentMs, 3000);
+        QCOMPARE(times.stepMs, 5000);
+    }
+
     void theRealTimes_data()
     {
         QTest::addColumn<RelaySetup>("setup");
         QTest::addColumn<QList<int>>("progress");
+        QTest::addColumn<int>("firstAfterMs"); // the first progress, after load
         QTest::addColumn<int>("lastProgress");
         QTest::addColumn<int>("endAfterMs"); // after lastProgress, or after load without one
 
         QTest::newRow("whole chain: 3000 ms after the last segment")
-            << RelaySetup([](ScriptedRelay& r) { deviceLists(r, 15); }) << chainProgress(15) << 107 << 3000;
+            << RelaySetup([](ScriptedRelay& r) { deviceLists(r, 15); }) << chainProgress(15) << 2000 << 107 << 3000;
         QTest::newRow("measured-value names not answered: 4000 ms after the protection units")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.silentReads << read(0xF1, kName);
                })
-            << QList<int>{32, 38, 100} << 38 << 4000;
+            << QList<int>{32, 38, 100} << 2000 << 38 << 4000;
         QTest::newRow("protection names not answered: 2000 ms, then 5000 ms")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.silentReads << read(6, kName);
                })
-            << QList<int>{100} << 0 << 7000;
+            << QList<int>{100} << 7000 << 0 << 7000;
     }
 
     void theRealTimes()
     {
         QFETCH(RelaySetup, setup);
         QFETCH(QList<int>, progress);
+        QFETCH(int, firstAfterMs);
         QFETCH(int, lastProgress);
         QFETCH(int, endAfterMs);
         auto s = connectRelay();
@@ -758,11 +769,16 @@ private slots:
         config->load(kModel, kVersion, kLanguage);
         QVERIFY(waitForTheEnd(recorder, 20000, 0));
         QCOMPARE(progressOf(recorder), progress);
-        // Timers may fire a little early, never much.
-        const auto atLeast = [](int ms) { return ms * 95 / 100; };
-        QVERIFY2(progressAt.value(progress.first()) >= atLeast(2000), qPrintable(QString::number(progressAt.first())));
-        const qint64 from = lastProgress ? progressAt.value(lastProgress) : 0;
-        QVERIFY2(readyAt - from >= atLeast(endAfterMs), qPrintable(QString::number(readyAt - from)));
+        // Which timer ran shows in the time it took; the margins only allow
+        // for timers firing a little early and for a busy machine.
+        const auto isAbout = [](qint64 measured, int ms) { return measured >= ms * 95 / 100 && measured < ms * 3 / 2; };
+        const auto took = [](qint64 measured, int ms) {
+            return QStringLiteral("took %1 ms, expected %2 ms").arg(measured).arg(ms);
+        };
+        const qint64 first = progressAt.value(progress.first());
+        QVERIFY2(isAbout(first, firstAfterMs), qPrintable(took(first, firstAfterMs)));
+        const qint64 end = readyAt - (lastProgress ? progressAt.value(lastProgress) : 0);
+        QVERIFY2(isAbout(end, endAfterMs), qPrintable(took(end, endAfterMs)));
     }
 };
 
