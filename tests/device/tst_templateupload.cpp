@@ -173,6 +173,42 @@ QString fixture(const QString& name)
     return QStringLiteral(FIXTURE_DIR "/") + name;
 }
 
+// The engine with the receivers of its signals counted.
+class CountedEngine : public IEC103MessageDispatcher
+{
+public:
+    // The signals that have receivers, as "name: count", in name order.
+    QStringList receiversBySignal() const
+    {
+        QMap<QString, int> counts;
+        const QMetaObject* meta = metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Signal)
+                continue;
+            const int count = receivers(QByteArray("2") + method.methodSignature());
+            if (count > 0)
+                counts[QString::fromLatin1(method.name())] += count;
+        }
+        QStringList texts;
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            texts << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+        return texts;
+    }
+};
+
+// The engine signals the upload listens to, each once.
+QStringList uploadReceivers()
+{
+    QStringList texts;
+    for (const char* name : {"protectNameReady", "protectUnitReady", "yaoCeNameReady", "yaoCeFactorReady",
+                             "yaoCeUnitReady", "yaoXinNameReady", "yaoKongNameReady", "pulseNameReady",
+                             "pulseFactorReady", "pulseUnitReady", "reportNameReady"})
+        texts << QStringLiteral("%1: 1").arg(name);
+    texts.sort();
+    return texts;
+}
+
 struct Session
 {
     RelayPeer peer;
@@ -256,6 +292,7 @@ private slots:
         QTest::addColumn<bool>("withWorkbook");
         QTest::addColumn<QList<int>>("progress");
         QTest::addColumn<TableTexts>("tables");
+        QTest::addColumn<QStringList>("notRequested");
 
         const QList<int> fromWorkbook = {10, 20, 30};
         const auto silentAt = [](uchar group, uchar kod) {
@@ -267,80 +304,84 @@ private slots:
         const auto steps = [](std::initializer_list<int> values) { return QList<int>(values) << 100; };
 
         QTest::newRow("whole chain, no workbook")
-            << RelaySetup([](ScriptedRelay& r) { deviceLists(r); }) << false << chainProgress(3) << deviceTables();
+            << RelaySetup([](ScriptedRelay& r) { deviceLists(r); }) << false << chainProgress(3) << deviceTables()
+            << QStringList();
         QTest::newRow("whole chain over the workbook")
             << RelaySetup([](ScriptedRelay& r) { deviceLists(r); }) << true << fromWorkbook + chainProgress(3)
-            << deviceTables();
+            << deviceTables() << QStringList();
         QTest::newRow("fifteen report segments")
             << RelaySetup([](ScriptedRelay& r) { deviceLists(r, 15); }) << false << chainProgress(15)
-            << deviceTables(15);
+            << deviceTables(15) << QStringList();
         QTest::newRow("no protection names")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.points[6].clear();
                })
-            << false << chainProgress(3).mid(2) << merged(deviceTables(), {{"protect", {}}});
+            << false << chainProgress(3).mid(2) << merged(deviceTables(), {{"protect", {}}})
+            << QStringList{"06/9"};
         QTest::newRow("no measured-value names: the workbook's stay")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.points[0xF1].clear();
                })
             << true << fromWorkbook + QList<int>{32, 38} + chainProgress(3).mid(5)
-            << merged(deviceTables(), {{"analogue", workbookTables().value("analogue")}});
+            << merged(deviceTables(), {{"analogue", workbookTables().value("analogue")}})
+            << QStringList({"f1/6", "f1/9"});
         QTest::newRow("measured-value names not answered")
             << silentAt(0xF1, kName) << true << fromWorkbook + steps({32, 38})
-            << merged(workbookTables(), {{"protect", deviceTables().value("protect")}});
+            << merged(workbookTables(), {{"protect", deviceTables().value("protect")}}) << QStringList();
         QTest::newRow("measured-value names after the time-out")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.lateReadsMs[read(0xF1, kName)] = shortTimes().measuredNamesMs + 300;
                })
             << true << fromWorkbook + steps({32, 38})
-            << merged(workbookTables(), {{"protect", deviceTables().value("protect")}});
+            << merged(workbookTables(), {{"protect", deviceTables().value("protect")}}) << QStringList();
 
         // Steps without a time-out of their own end after a bounded wait.
         QTest::newRow("protection names not answered")
-            << silentAt(6, kName) << true << fromWorkbook + steps({}) << workbookTables();
+            << silentAt(6, kName) << true << fromWorkbook + steps({}) << workbookTables() << QStringList();
         QTest::newRow("protection units not answered")
             << silentAt(6, kUnit) << false << steps({32})
-            << merged(emptyTables(), {{"protect", {"I>||1|x", "t>||1|x"}}});
+            << merged(emptyTables(), {{"protect", {"I>||1|x", "t>||1|x"}}}) << QStringList();
         QTest::newRow("no protection names, measured-value names not answered")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.points[6].clear();
                    r.silentReads << read(0xF1, kName);
                })
-            << false << steps({}) << emptyTables();
+            << false << steps({}) << emptyTables()
+            << QStringList{"06/9"};
         QTest::newRow("measured-value factors not answered")
             << silentAt(0xF1, kFactor) << false << steps({32, 38, 40})
             << merged(emptyTables(), {{"protect", deviceTables().value("protect")},
-                                     {"analogue", {"Ua||1|x", "f||1|x", "P||1|x"}}});
+                                     {"analogue", {"Ua||1|x", "f||1|x", "P||1|x"}}}) << QStringList();
         QTest::newRow("measured-value units not answered")
             << silentAt(0xF1, kUnit) << false << steps({32, 38, 40, 45})
             << merged(emptyTables(), {{"protect", deviceTables().value("protect")},
-                                     {"analogue", {"Ua||0.01|/", "f||1|/", "P||1000|/"}}});
+                                     {"analogue", {"Ua||0.01|/", "f||1|/", "P||1000|/"}}}) << QStringList();
         QTest::newRow("binary-input names not answered")
             << silentAt(0xF2, kName) << true << fromWorkbook + steps({32, 38, 40, 45, 50})
             << merged(workbookTables(), {{"protect", deviceTables().value("protect")},
-                                         {"analogue", deviceTables().value("analogue")}});
+                                         {"analogue", deviceTables().value("analogue")}}) << QStringList();
         QTest::newRow("binary-output names not answered")
             << silentAt(0xF3, kName) << true << fromWorkbook + steps({32, 38, 40, 45, 50, 55})
             << merged(deviceTables(), {{"relay", workbookTables().value("relay")},
                                        {"pulse", workbookTables().value("pulse")},
-                                       {"record", workbookTables().value("record")}});
+                                       {"record", workbookTables().value("record")}}) << QStringList();
         QTest::newRow("pulse names not answered")
             << silentAt(0xF4, kName) << true << fromWorkbook + steps({32, 38, 40, 45, 50, 55, 60})
             << merged(deviceTables(), {{"pulse", workbookTables().value("pulse")},
-                                       {"record", workbookTables().value("record")}});
+                                       {"record", workbookTables().value("record")}}) << QStringList();
         QTest::newRow("pulse factors not answered")
             << silentAt(0xF4, kFactor) << false << steps({32, 38, 40, 45, 50, 55, 60, 65})
-            << merged(deviceTables(), {{"pulse", {"Wp||1000", "Wq||1000"}}, {"record", {}}});
+            << merged(deviceTables(), {{"pulse", {"Wp||1000", "Wq||1000"}}, {"record", {}}}) << QStringList();
         QTest::newRow("pulse units not answered")
             << silentAt(0xF4, kUnit) << false << steps({32, 38, 40, 45, 50, 55, 60, 65, 70})
-            << merged(deviceTables(), {{"pulse", {"Wp||0.1", "Wq||0.5"}}, {"record", {}}});
+            << merged(deviceTables(), {{"pulse", {"Wp||0.1", "Wq||0.5"}}, {"record", {}}}) << QStringList();
         QTest::newRow("first report segment not answered")
             << silentAt(0xE1, kName) << true << fromWorkbook + steps({32, 38, 40, 45, 50, 55, 60, 65, 70, 75})
-            << merged(deviceTables(), {{"record", workbookTables().value("record")}});
+            << merged(deviceTables(), {{"record", workbookTables().value("record")}}) << QStringList();
         // The engine passes on no answer without items for these lists.
         QTest::newRow("empty binary-input list")
             << RelaySetup([](ScriptedRelay& r) {
@@ -349,7 +390,7 @@ private slots:
                })
             << true << fromWorkbook + steps({32, 38, 40, 45, 50})
             << merged(workbookTables(), {{"protect", deviceTables().value("protect")},
-                                         {"analogue", deviceTables().value("analogue")}});
+                                         {"analogue", deviceTables().value("analogue")}}) << QStringList();
     }
 
     void uploadChain()
@@ -358,6 +399,7 @@ private slots:
         QFETCH(bool, withWorkbook);
         QFETCH(QList<int>, progress);
         QFETCH(TableTexts, tables);
+        QFETCH(QStringList, notRequested);
         auto s = connectRelay();
         QVERIFY(s);
         setup(s->relay);
@@ -375,6 +417,9 @@ private slots:
         QVERIFY(recorder.texts("loadConfigFileError").isEmpty());
         QCOMPARE(currentTables(), tables);
         QCOMPARE(readsOf(s->peer).size(), readsAtTheEnd);
+        // The steps an empty answer skips are never asked for.
+        for (const QString& read : notRequested)
+            QVERIFY2(!readsOf(s->peer).contains(read), qPrintable(readsOf(s->peer).join(' ')));
     }
 
     void theChainsRequestsAndLog()
@@ -426,6 +471,55 @@ private slots:
                  QStringList{"The device did not answer the template upload in time; the upload ends."});
     }
 
+    void aWorkbookErrorStillRunsTheChain_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // null: a folder in the workbook's place
+        QTest::addColumn<QString>("warning");
+
+        QFile good(fixture("template.xlsx"));
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        const QByteArray workbook = good.readAll();
+        QTest::newRow("not a workbook") << QByteArray("not a zip file\n") << "Failed to load the Excel file.";
+        QTest::newRow("cut short") << workbook.left(workbook.size() / 2) << "Failed to load the Excel file.";
+        QTest::newRow("unreadable") << QByteArray() << "Excel file is currently in use or locked.";
+    }
+
+    void aWorkbookErrorStillRunsTheChain()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, warning);
+        LogCapture log;
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString folder = base.filePath("xlsx/" + kModel);
+        const QString path = folder + QStringLiteral("/%1_%2_%3.xlsx").arg(kModel, kVersion, kLanguage);
+        if (bytes.isNull()) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+
+        auto s = connectRelay();
+        QVERIFY(s);
+        deviceLists(s->relay);
+        auto config = std::make_unique<DeviceConfiguration>(nullptr, shortTimes());
+        config->setBaseDirectory(base.path());
+        config->setConnection(&s->manager, s->id);
+        config->setDispatcher(&s->engine);
+        SignalRecorder recorder(config.get());
+        config->load(kModel, kVersion, kLanguage);
+        QVERIFY2(waitForTheEnd(recorder, 10000, 0), qPrintable(recorder.texts().join(' ')));
+        QCOMPARE(recorder.texts().first(), QStringLiteral("loadConfigFileError(%1)").arg(path));
+        QCOMPARE(recorder.texts("loadConfigFileError").size(), 1);
+        QCOMPARE(progressOf(recorder), chainProgress(3));
+        QCOMPARE(recorder.texts().last(), QString("deviceConfigurationReady()"));
+        QCOMPARE(currentTables(), deviceTables());
+        QVERIFY(log.contains(QtWarningMsg, warning));
+        QVERIFY(log.contains(QtDebugMsg, "Completed loading device template configurations from file."));
+    }
+
     void aSecondLoadStopsTheFirstChain_data()
     {
         QTest::addColumn<quint16>("lateRead");
@@ -443,11 +537,14 @@ private slots:
         auto s = connectRelay();
         QVERIFY(s);
         deviceLists(s->relay);
-        if (lateRead)
-            s->relay.lateReadsMs[lateRead] = 500;
+        // The late answer comes while the second load still waits for its
+        // start: only a stopped chain keeps it out.
         Times times = shortTimes();
+        times.startDelayMs = 1000;
         times.reportSegmentMs = 1000;
         times.stepMs = 1500;
+        if (lateRead)
+            s->relay.lateReadsMs[lateRead] = 300;
         auto config = configuration(*s, false, times);
         SignalRecorder recorder(config.get());
         config->load(kModel, kVersion, kLanguage);
@@ -545,6 +642,34 @@ private slots:
         QCOMPARE(G_recordConfigs.size(), 3);
     }
 
+    void theEngineIsConnectedOnlyWhileAnUploadRuns()
+    {
+        ConnectionManager manager;
+        CountedEngine engine;
+        const Times times = shortTimes();
+        DeviceConfiguration config(nullptr, times);
+        config.setBaseDirectory(m_withoutWorkbook.path());
+        config.setConnection(&manager, "TCP-0");
+        config.setDispatcher(&engine);
+        SignalRecorder recorder(&config);
+        QCOMPARE(engine.receiversBySignal(), QStringList());
+
+        config.load(kModel, kVersion, kLanguage);
+        QCOMPARE(engine.receiversBySignal(), uploadReceivers());
+        // Loads before and during the upload connect nothing twice.
+        config.load(kModel, kVersion, kLanguage);
+        QCOMPARE(engine.receiversBySignal(), uploadReceivers());
+        QTest::qWait(times.startDelayMs + 50);
+        config.load(kModel, kVersion, kLanguage);
+        QCOMPARE(engine.receiversBySignal(), uploadReceivers());
+
+        // Nobody answers: the upload ends after its bounded wait.
+        QVERIFY(waitForTheEnd(recorder, 5000, 0));
+        QCOMPARE(engine.receiversBySignal(), QStringList());
+        config.load(kModel, kVersion, kLanguage);
+        QCOMPARE(engine.receiversBySignal(), uploadReceivers());
+    }
+
     void pulseFactorsByPosition()
     {
         ConnectionManager manager;
@@ -589,33 +714,44 @@ private slots:
         QCOMPARE(currentTables(), workbookTables());
     }
 
+    void theTimesDefaultToTheDevicesWaits()
+    {
+        const Times times;
+        QCOMPARE(times.startDelayMs, 2000);
+        QCOMPARE(times.measuredNamesMs, 4000);
+        QCOMPARE(times.reportSegmentMs, 3000);
+        QCOMPARE(times.stepMs, 5000);
+    }
+
     void theRealTimes_data()
     {
         QTest::addColumn<RelaySetup>("setup");
         QTest::addColumn<QList<int>>("progress");
+        QTest::addColumn<int>("firstAfterMs"); // the first progress, after load
         QTest::addColumn<int>("lastProgress");
         QTest::addColumn<int>("endAfterMs"); // after lastProgress, or after load without one
 
         QTest::newRow("whole chain: 3000 ms after the last segment")
-            << RelaySetup([](ScriptedRelay& r) { deviceLists(r, 15); }) << chainProgress(15) << 107 << 3000;
+            << RelaySetup([](ScriptedRelay& r) { deviceLists(r, 15); }) << chainProgress(15) << 2000 << 107 << 3000;
         QTest::newRow("measured-value names not answered: 4000 ms after the protection units")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.silentReads << read(0xF1, kName);
                })
-            << QList<int>{32, 38, 100} << 38 << 4000;
+            << QList<int>{32, 38, 100} << 2000 << 38 << 4000;
         QTest::newRow("protection names not answered: 2000 ms, then 5000 ms")
             << RelaySetup([](ScriptedRelay& r) {
                    deviceLists(r);
                    r.silentReads << read(6, kName);
                })
-            << QList<int>{100} << 0 << 7000;
+            << QList<int>{100} << 7000 << 0 << 7000;
     }
 
     void theRealTimes()
     {
         QFETCH(RelaySetup, setup);
         QFETCH(QList<int>, progress);
+        QFETCH(int, firstAfterMs);
         QFETCH(int, lastProgress);
         QFETCH(int, endAfterMs);
         auto s = connectRelay();
@@ -633,11 +769,16 @@ private slots:
         config->load(kModel, kVersion, kLanguage);
         QVERIFY(waitForTheEnd(recorder, 20000, 0));
         QCOMPARE(progressOf(recorder), progress);
-        // Timers may fire a little early, never much.
-        const auto atLeast = [](int ms) { return ms * 95 / 100; };
-        QVERIFY2(progressAt.value(progress.first()) >= atLeast(2000), qPrintable(QString::number(progressAt.first())));
-        const qint64 from = lastProgress ? progressAt.value(lastProgress) : 0;
-        QVERIFY2(readyAt - from >= atLeast(endAfterMs), qPrintable(QString::number(readyAt - from)));
+        // Which timer ran shows in the time it took; the margins only allow
+        // for timers firing a little early and for a busy machine.
+        const auto isAbout = [](qint64 measured, int ms) { return measured >= ms * 95 / 100 && measured < ms * 3 / 2; };
+        const auto took = [](qint64 measured, int ms) {
+            return QStringLiteral("took %1 ms, expected %2 ms").arg(measured).arg(ms);
+        };
+        const qint64 first = progressAt.value(progress.first());
+        QVERIFY2(isAbout(first, firstAfterMs), qPrintable(took(first, firstAfterMs)));
+        const qint64 end = readyAt - (lastProgress ? progressAt.value(lastProgress) : 0);
+        QVERIFY2(isAbout(end, endAfterMs), qPrintable(took(end, endAfterMs)));
     }
 };
 

@@ -339,6 +339,28 @@ private slots:
         QVERIFY2(dump.ok, qPrintable(dump.error));
         QCOMPARE(dump.value("A3"), QVariant("earlier"));
     }
+
+    void anExportNeverWritesIntoTheEarlierFile()
+    {
+        // A reader that holds the earlier file open keeps its bytes: the
+        // export is put in place by a rename, not written into the file.
+        ValueModel model({"Name"}, {{"earlier"}});
+        QTableView view;
+        view.setModel(&model);
+        const QString file = path("held.xlsx");
+        QVERIFY(exportTableToXlsx(&view, file, {}, "S", "M", -1, {}, {}));
+        const QByteArray earlier = contents(file);
+        QFile held(file);
+        QVERIFY(held.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+
+        ValueModel later({"Name"}, {{"later"}});
+        view.setModel(&later);
+        QVERIFY(exportTableToXlsx(&view, file, {}, "S", "M", -1, {}, {}));
+        QCOMPARE(held.readAll(), earlier);
+        const WorkbookDump dump = WorkbookDump::read(file);
+        QVERIFY2(dump.ok, qPrintable(dump.error));
+        QCOMPARE(dump.value("A3"), QVariant("later"));
+    }
 };
 
 QTEST_MAIN(TestTableExport)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -251,6 +252,43 @@ private slots:
         QVERIFY(!saved);
         QCOMPARE(contents(target), earlier);
         QCOMPARE(QDir(m_dir.path()).entryList({"earlier*"}, QDir::Files | QDir::Hidden), QStringList{"earlier.xlsx"});
+    }
+
+    void aSaveNeverWritesIntoTheEarlierFile()
+    {
+        // The earlier file as a reader that holds it open sees it: written
+        // in place, its bytes would change under the reader.
+        const QString target = path("held.xlsx");
+        QVERIFY(writeOneCell(target, QStringLiteral("earlier")));
+        const QByteArray earlier = contents(target);
+        QFile held(target);
+        QVERIFY(held.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+
+        QVERIFY(writeOneCell(target, QStringLiteral("later")));
+        QCOMPARE(held.readAll(), earlier);
+        const WorkbookDump dump = WorkbookDump::read(target);
+        QVERIFY2(dump.ok, qPrintable(dump.error));
+        QCOMPARE(dump.value("A1"), QVariant("later"));
+    }
+
+    void aFolderThatTakesNoNewFileKeepsTheEarlierFile()
+    {
+        // The workbook is built, but its temporary name cannot be created
+        // beside the target; the earlier file itself stays writable.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath("table.xlsx");
+        QVERIFY(writeOneCell(target, QStringLiteral("earlier")));
+        const QByteArray earlier = contents(target);
+        const QFile::Permissions writable = QFile::permissions(dir.path());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(dir.path(), writable); });
+        QFile probe(dir.filePath("probe"));
+        if (probe.open(QIODevice::WriteOnly))
+            QSKIP("This user may create files in a read-only folder.");
+
+        QVERIFY(!writeOneCell(target, QStringLiteral("later")));
+        QCOMPARE(contents(target), earlier);
     }
 
     void aWriterSavesOnce()
