@@ -65,6 +65,21 @@ void fillColumn(QStandardItemModel* model, int column, const QList<bool>& values
     }
 }
 
+// A one-column table of LED states in the user role, shown with the LED delegate.
+struct LedTable
+{
+    explicit LedTable(const QList<bool>& states)
+        : model(states.size(), 1)
+    {
+        fillColumn(&model, 0, states, Qt::UserRole);
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+    }
+    QStandardItemModel model;
+    QTableView view;
+    LEDDelegate delegate{&view};
+};
+
 bool showAndActivate(QTableView* view)
 {
     view->show();
@@ -352,12 +367,9 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(int, diameter);
-        QStandardItemModel model(2, 1);
-        fillColumn(&model, 0, {true, false}, Qt::UserRole);
-        QTableView view;
-        LEDDelegate delegate(&view);
-        view.setModel(&model);
-        view.setItemDelegate(&delegate);
+        LedTable table({true, false});
+        QStandardItemModel& model = table.model;
+        QTableView& view = table.view;
         view.setShowGrid(false);
         view.horizontalHeader()->setMinimumSectionSize(1);
         view.verticalHeader()->setMinimumSectionSize(1);
@@ -454,12 +466,9 @@ private slots:
     void ledSelected()
     {
         QFETCH(bool, inactiveWindow);
-        QStandardItemModel model(2, 1);
-        fillColumn(&model, 0, {true, true}, Qt::UserRole);
-        QTableView view;
-        LEDDelegate delegate(&view);
-        view.setModel(&model);
-        view.setItemDelegate(&delegate);
+        LedTable table({true, true});
+        QStandardItemModel& model = table.model;
+        QTableView& view = table.view;
         setGroupColours(&view);
         QVERIFY(showAndActivate(&view));
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -478,12 +487,9 @@ private slots:
 
     void ledChoice()
     {
-        QStandardItemModel model(2, 1);
-        fillColumn(&model, 0, {false, false}, Qt::UserRole);
-        QTableView view;
-        LEDDelegate delegate(&view);
-        view.setModel(&model);
-        view.setItemDelegate(&delegate);
+        LedTable table({false, false});
+        QStandardItemModel& model = table.model;
+        QTableView& view = table.view;
         QVERIFY(showAndActivate(&view));
 
         const QRect cell = view.visualRect(model.index(1, 0));
@@ -503,12 +509,9 @@ private slots:
 
     void ledPopupClosedWithoutAChoice()
     {
-        QStandardItemModel model(2, 1);
-        fillColumn(&model, 0, {false, true}, Qt::UserRole);
-        QTableView view;
-        LEDDelegate delegate(&view);
-        view.setModel(&model);
-        view.setItemDelegate(&delegate);
+        LedTable table({false, true});
+        QStandardItemModel& model = table.model;
+        QTableView& view = table.view;
         QVERIFY(showAndActivate(&view));
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
@@ -561,12 +564,9 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(int, checkedRow);
-        QStandardItemModel model(4, 1);
-        fillColumn(&model, 0, {false, false, false, false}, Qt::UserRole);
-        QTableView view;
-        LEDDelegate delegate(&view);
-        view.setModel(&model);
-        view.setItemDelegate(&delegate);
+        LedTable table({false, false, false, false});
+        QStandardItemModel& model = table.model;
+        QTableView& view = table.view;
         QVERIFY(showAndActivate(&view));
 
         doubleClick(view.viewport(), view.visualRect(model.index(2, 0)).center());

@@ -296,17 +296,31 @@ private slots:
         QCOMPARE(box->value(), qBound(minimum, 7, maximum));
     }
 
-    void typeAnEnumValue()
+    // Typed into the spin box of a wide enumeration or a float setting, and committed with Enter.
+    void typeANumber_data()
     {
-        SettingsTable table({makeSetting(Setting::EnumType, "NF_NONE", 7, 0, 99999999)});
+        QTest::addColumn<Setting>("setting");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("newValue");
+        QTest::newRow("enumeration beyond the list cap")
+            << makeSetting(Setting::EnumType, "NF_NONE", 7, 0, 99999999) << "12345" << QVariant(12345.0);
+        QTest::newRow("float") << makeSetting(Setting::Float, "A", 1.5, -5, 10, 2) << "3.25" << QVariant(3.25);
+    }
+
+    void typeANumber()
+    {
+        QFETCH(Setting, setting);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, newValue);
+        SettingsTable table({setting});
         QVERIFY(table.ready());
-        auto* box = qobject_cast<QSpinBox*>(table.openEditor(0));
+        auto* box = qobject_cast<QAbstractSpinBox*>(table.openEditor(0));
         QVERIFY(box);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, "12345");
+        QTest::keyClicks(box, typed);
         QVERIFY(table.commitWithEnter(box, 0));
-        QCOMPARE(table.text(0), QString("12345"));
-        QCOMPARE(table.newValue(0), QVariant(12345.0));
+        QCOMPARE(table.text(0), typed);
+        QCOMPARE(table.newValue(0), newValue);
     }
 
     void integerEditor_data()
@@ -395,18 +409,6 @@ private slots:
         QCOMPARE(box->value(), start);
     }
 
-    void typeAFloat()
-    {
-        SettingsTable table({makeSetting(Setting::Float, "A", 1.5, -5, 10, 2)});
-        QVERIFY(table.ready());
-        auto* box = qobject_cast<QDoubleSpinBox*>(table.openEditor(0));
-        QVERIFY(box);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, "3.25");
-        QVERIFY(table.commitWithEnter(box, 0));
-        QCOMPARE(table.text(0), QString("3.25"));
-        QCOMPARE(table.newValue(0), QVariant(3.25));
-    }
 
     void floatWithoutNewValueStartsAtZero()
     {
