@@ -1,6 +1,7 @@
 #include "DeviceConfiguration.h"
 #include "DeviceTemplates.h"
 #include "LogCapture.h"
+#include "TemplateTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,47 +25,6 @@ bool touch(const QString& path)
         return false;
     QFile file(path);
     return file.open(QIODevice::WriteOnly);
-}
-
-QStringList analogueTexts(const QList<Analogue>& items)
-{
-    QStringList texts;
-    for (const Analogue& item : items)
-        texts << QStringLiteral("%1|%2|%3|%4").arg(item.name, item.unit, QString::number(item.cc2),
-                                                  item.useMultiply ? "x" : "/");
-    return texts;
-}
-
-QStringList pulseTexts(const QList<Pulse>& items)
-{
-    QStringList texts;
-    for (const Pulse& item : items)
-        texts << QStringLiteral("%1|%2|%3").arg(item.name, item.unit, QString::number(item.cc2));
-    return texts;
-}
-
-QStringList digitalNames()
-{
-    QStringList names;
-    for (const Digital& item : qAsConst(G_digitalConfigs))
-        names << item.name;
-    return names;
-}
-
-QStringList relayTexts()
-{
-    QStringList texts;
-    for (const Relay& item : qAsConst(G_relayConfigs))
-        texts << item.name1 + "|" + item.name2;
-    return texts;
-}
-
-QStringList recordNames()
-{
-    QStringList names;
-    for (const Record& item : qAsConst(G_recordConfigs))
-        names << item.name;
-    return names;
 }
 
 QList<int> progressValues(const QSignalSpy& spy)

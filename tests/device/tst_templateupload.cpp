@@ -4,6 +4,7 @@
 #include "IEC103MessageDispatcher.h"
 #include "LinkRecorder.h"
 #include "LogCapture.h"
+#include "TemplateTexts.h"
 #include "RelayPeer.h"
 #include "ScriptedRelay.h"
 #include "SignalRecorder.h"
@@ -78,15 +79,6 @@ QStringList recordNames(int segments)
     return names;
 }
 
-QStringList analogueTexts(const QList<Analogue>& items)
-{
-    QStringList texts;
-    for (const Analogue& item : items)
-        texts << QStringLiteral("%1|%2|%3|%4").arg(item.name, item.unit, QString::number(item.cc2),
-                                                  item.useMultiply ? "x" : "/");
-    return texts;
-}
-
 TableTexts emptyTables()
 {
     TableTexts tables;
@@ -107,14 +99,10 @@ TableTexts currentTables()
     TableTexts tables;
     tables["protect"] = analogueTexts(G_protectConfigs);
     tables["analogue"] = analogueTexts(G_analogueConfigs);
-    for (const Digital& item : qAsConst(G_digitalConfigs))
-        tables["digital"] << item.name;
-    for (const Relay& item : qAsConst(G_relayConfigs))
-        tables["relay"] << item.name1 + "|" + item.name2;
-    for (const Pulse& item : qAsConst(G_pulseConfigs))
-        tables["pulse"] << QStringLiteral("%1|%2|%3").arg(item.name, item.unit, QString::number(item.cc2));
-    for (const Record& item : qAsConst(G_recordConfigs))
-        tables["record"] << item.name;
+    tables["digital"] = digitalNames();
+    tables["relay"] = relayTexts();
+    tables["pulse"] = pulseTexts(G_pulseConfigs);
+    tables["record"] = ::recordNames();
     return merged(emptyTables(), tables);
 }
 
