@@ -1,7 +1,8 @@
 #include "XlsxWriter.h"
 
+#include "WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <xlsxwriter.h>
 
@@ -33,20 +34,6 @@ QString withoutApostrophesAtTheEnds(QString text)
     while (text.endsWith(QLatin1Char('\'')))
         text.chop(1);
     return text;
-}
-
-bool copyInto(QFile& source, QSaveFile& target)
-{
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 got = source.read(buffer, sizeof buffer);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        if (target.write(buffer, got) != got)
-            return false;
-    }
 }
 
 } // namespace
@@ -165,14 +152,7 @@ bool XlsxWriter::save(const QString& path)
     QFile built(m_folder.filePath(QLatin1String(kBuiltName)));
     if (!built.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    if (!copyInto(built, target)) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+    return saveFileWhole(path, built);
 }
 
 QString XlsxWriter::validSheetName(const QString& name)

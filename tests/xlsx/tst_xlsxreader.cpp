@@ -173,6 +173,11 @@ private slots:
         QTest::newRow("prefixed elements") << "excel_like.xlsx" << "Prefixed" << 2 << 3 << text << "prefixed";
         QTest::newRow("prefixed, no reference") << "excel_like.xlsx" << "Prefixed" << 2 << 4 << number << "3";
 
+        QTest::newRow("first shared string") << "shared_bounds.xlsx" << "Data" << 1 << 1 << text << "first";
+        QTest::newRow("last shared string") << "shared_bounds.xlsx" << "Data" << 1 << 2 << text << "last";
+        QTest::newRow("shared index one past the last") << "shared_bounds.xlsx" << "Data" << 1 << 3 << none << "";
+        QTest::newRow("negative shared index") << "shared_bounds.xlsx" << "Data" << 1 << 4 << none << "";
+
         QTest::newRow("found in another case") << "case.xlsx" << "Data" << 1 << 1 << text << "found";
 
         QTest::newRow("A1") << "bounds.xlsx" << "Data" << 1 << 1 << number << "1";

@@ -1,0 +1,163 @@
+#include "FileSizeLimit.h"
+#include "WholeFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Saving a file whole: under a file-size limit (as on a full disk) the save
+// fails, the earlier file keeps its bytes and no temporary file stays.
+
+class TestWholeFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    static QByteArray contents(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QByteArray pattern(int size)
+    {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char('a' + i % 26);
+        return bytes;
+    }
+
+    QStringList filesBeside(const QString& stem) const
+    {
+        return QDir(m_dir.path()).entryList({stem + "*"}, QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void saves_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fromDevice");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("below the write buffer") << 5000 << false;
+        QTest::newRow("beyond the write buffer") << 100000 << false;
+        QTest::newRow("copied from a device") << 200000 << true;
+    }
+
+    void saves()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, fromDevice);
+        const QString file = path(QStringLiteral("new-%1-%2.bin").arg(size).arg(fromDevice));
+        QVERIFY(saveFileWhole(file, QByteArray("earlier")));
+        const QByteArray later = pattern(size);
+        QString error;
+        if (fromDevice) {
+            QBuffer source;
+            source.setData(later);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QVERIFY(saveFileWhole(file, source, &error));
+        } else {
+            QVERIFY(saveFileWhole(file, later, &error));
+        }
+        QVERIFY(error.isEmpty());
+        QCOMPARE(contents(file), later);
+        QCOMPARE(filesBeside(QFileInfo(file).fileName()), QStringList{QFileInfo(file).fileName()});
+    }
+
+    void aFailedWriteKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fromDevice");
+        // 5000 bytes stay in the write buffer until the flush, which is
+        // where the limit strikes; 100000 bytes fail at a write.
+        QTest::newRow("fails at the flush") << 5000 << false;
+        QTest::newRow("fails at a write") << 100000 << false;
+        QTest::newRow("copied, fails at the flush") << 5000 << true;
+        QTest::newRow("copied, fails at a write") << 100000 << true;
+    }
+
+    void aFailedWriteKeepsTheEarlierFile()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, fromDevice);
+        const QString name = QStringLiteral("kept-%1-%2.bin").arg(size).arg(fromDevice);
+        const QString file = path(name);
+        const QByteArray earlier = pattern(300);
+        QVERIFY(saveFileWhole(file, earlier));
+
+        bool saved = true;
+        QString error;
+        {
+            FileSizeLimit limit(1000);
+            QVERIFY(limit.isSet());
+            if (fromDevice) {
+                QBuffer source;
+                source.setData(pattern(size));
+                QVERIFY(source.open(QIODevice::ReadOnly));
+                saved = saveFileWhole(file, source, &error);
+            } else {
+                saved = saveFileWhole(file, pattern(size), &error);
+            }
+        }
+        QVERIFY(!saved);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(contents(file), earlier);
+        QCOMPARE(filesBeside(name), QStringList{name});
+    }
+
+    void aFolderThatDoesNotExistFails()
+    {
+        QString error;
+        QVERIFY(!saveFileWhole(path("no/such/folder/f.txt"), QByteArray("x"), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(path("no/such/folder/f.txt")));
+    }
+
+    void writerPiecesAndCancel()
+    {
+        const QString file = path("pieces.txt");
+        {
+            WholeFileWriter writer(file);
+            QVERIFY(writer.open());
+            QVERIFY(writer.write(QByteArray("one ")));
+            QVERIFY(writer.write("two", 3));
+            QVERIFY(writer.commit());
+            QVERIFY(!writer.commit()); // once only
+        }
+        QCOMPARE(contents(file), QByteArray("one two"));
+        {
+            WholeFileWriter writer(file);
+            QVERIFY(writer.open());
+            QVERIFY(writer.write(QByteArray("dropped")));
+            writer.cancel();
+            QVERIFY(!writer.commit());
+        }
+        {
+            WholeFileWriter writer(file); // never committed
+            QVERIFY(writer.open());
+            QVERIFY(writer.write(QByteArray("dropped too")));
+        }
+        QCOMPARE(contents(file), QByteArray("one two"));
+        QCOMPARE(filesBeside("pieces"), QStringList{"pieces.txt"});
+    }
+
+    void aWriteBeforeOpenFails()
+    {
+        const QString file = path("unopened.txt");
+        WholeFileWriter writer(file);
+        QVERIFY(!writer.write(QByteArray("x")));
+        QVERIFY(writer.hasFailed());
+        QVERIFY(!writer.open() || !writer.commit());
+        QVERIFY(!QFile::exists(file));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWholeFile)
+#include "tst_wholefile.moc"
