@@ -1,0 +1,200 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru">
+<context>
+    <name>AnalogGroupModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Ед. изм.</translation>
+    </message>
+</context>
+<context>
+    <name>AutoCloseDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CheckTableModel</name>
+    <message>
+        <source>This cell cannot be checked</source>
+        <translation>Эту ячейку нельзя отметить</translation>
+    </message>
+</context>
+<context>
+    <name>CheckTableView</name>
+    <message>
+        <source>Check</source>
+        <translation>Отметить</translation>
+    </message>
+    <message>
+        <source>Uncheck</source>
+        <translation>Снять отметку</translation>
+    </message>
+</context>
+<context>
+    <name>DescRenameModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>New Name</source>
+        <translation>Новое название</translation>
+    </message>
+</context>
+<context>
+    <name>ExclusiveCheckTableModel</name>
+    <message>
+        <source>This cell cannot be checked</source>
+        <translation>Эту ячейку нельзя отметить</translation>
+    </message>
+</context>
+<context>
+    <name>LEDDelegate</name>
+    <message>
+        <source>Green</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Красный</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>Please enter the operation confirm code</source>
+        <translation>Введите код подтверждения операции</translation>
+    </message>
+    <message>
+        <source>Please enter the password</source>
+        <translation>Введите пароль</translation>
+    </message>
+    <message>
+        <source>The operation confirm code is </source>
+        <translation>Код подтверждения операции: </translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Code Verification</source>
+        <translation>Проверка кода</translation>
+    </message>
+    <message>
+        <source>Incorrect code, please try again!</source>
+        <translation>Неверный код, попробуйте ещё раз!</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Disable</source>
+        <translation>Вывести</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Ввести</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+</context>
+<context>
+    <name>ReportGroupModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Absolute Time</source>
+        <translation>Абсолютное время</translation>
+    </message>
+    <message>
+        <source>Relative Time</source>
+        <translation>Относительное время</translation>
+    </message>
+    <message>
+        <source>Action Value</source>
+        <translation>Значение срабатывания</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Фаза</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGroupModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>New Value</source>
+        <translation>Новое значение</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Ед. изм.</translation>
+    </message>
+    <message>
+        <source>Precision</source>
+        <translation>Точность</translation>
+    </message>
+    <message>
+        <source>Value Range</source>
+        <translation>Диапазон</translation>
+    </message>
+</context>
+<context>
+    <name>StatusGroupModel</name>
+    <message>
+        <source>Operate</source>
+        <translation>Выполнить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Действие</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,200 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AnalogGroupModel</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+</context>
+<context>
+    <name>AutoCloseDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CheckTableModel</name>
+    <message>
+        <source>This cell cannot be checked</source>
+        <translation>此单元格不可勾选</translation>
+    </message>
+</context>
+<context>
+    <name>CheckTableView</name>
+    <message>
+        <source>Check</source>
+        <translation>勾选</translation>
+    </message>
+    <message>
+        <source>Uncheck</source>
+        <translation>取消勾选</translation>
+    </message>
+</context>
+<context>
+    <name>DescRenameModel</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>New Name</source>
+        <translation>新名称</translation>
+    </message>
+</context>
+<context>
+    <name>ExclusiveCheckTableModel</name>
+    <message>
+        <source>This cell cannot be checked</source>
+        <translation>此单元格不可勾选</translation>
+    </message>
+</context>
+<context>
+    <name>LEDDelegate</name>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>Please enter the operation confirm code</source>
+        <translation>请输入操作确认码</translation>
+    </message>
+    <message>
+        <source>Please enter the password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>The operation confirm code is </source>
+        <translation>操作确认码为 </translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Code Verification</source>
+        <translation>验证码校验</translation>
+    </message>
+    <message>
+        <source>Incorrect code, please try again!</source>
+        <translation>验证码错误，请重试！</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Disable</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>投入</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+</context>
+<context>
+    <name>ReportGroupModel</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Absolute Time</source>
+        <translation>绝对时间</translation>
+    </message>
+    <message>
+        <source>Relative Time</source>
+        <translation>相对时间</translation>
+    </message>
+    <message>
+        <source>Action Value</source>
+        <translation>动作值</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>相别</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGroupModel</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>New Value</source>
+        <translation>新值</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Precision</source>
+        <translation>精度</translation>
+    </message>
+    <message>
+        <source>Value Range</source>
+        <translation>范围</translation>
+    </message>
+</context>
+<context>
+    <name>StatusGroupModel</name>
+    <message>
+        <source>Operate</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+</context>
+</TS>
