@@ -308,14 +308,463 @@ def warning2(c):
     c.fill_rect(7, 12, 8, 13, DARK)
 
 
-# ---- drawn pictures ----------------------------------------------------------
+# ---- helpers of the drawn pictures ------------------------------------------
+def shade(colour, factor):
+    r, g, b, a = colour
+    return (int(r * factor), int(g * factor), int(b * factor), a)
+
+
+def round_badge(c, colour):
+    c.disc(24, 24, 22, colour)
+    c.ring(24, 24, 21.5, 1.5, shade(colour, 0.8))
+
+
+def arrow(c, x0, y0, x1, y1, width, head, colour):
+    """A straight arrow from (x0, y0) to its point at (x1, y1)."""
+    length = math.hypot(x1 - x0, y1 - y0)
+    ux, uy = (x1 - x0) / length, (y1 - y0) / length
+    bx, by = x1 - ux * head, y1 - uy * head
+    c.stroke([(x0, y0), (bx, by)], width, colour)
+    c.polygon([(x1 + ux, y1 + uy), (bx - uy * head * 0.8, by + ux * head * 0.8),
+               (bx + uy * head * 0.8, by - ux * head * 0.8)], colour)
+
+
+def tray(c, colour):
+    c.stroke([(6, 30), (6, 42), (42, 42), (42, 30)], 4, colour)
+
+
+def document(c, x0, y0, x1, y1, lines=0):
+    c.rect(x0, y0, x1, y1, PAPER, 2)
+    c.rect_outline(x0, y0, x1, y1, 2.5, GREY, 2)
+    for i in range(lines):
+        y = y0 + 8 + i * 6
+        c.stroke([(x0 + 5, y), (x1 - 5 - (i % 2) * 5, y)], 2.2, LIGHT_GREY)
+
+
+def magnifier(c, colour):
+    c.disc(20, 20, 12, (210, 230, 250, 200))
+    c.ring(20, 20, 12, 4.5, colour)
+    c.stroke([(29, 29), (42, 42)], 7, colour)
+
+
+def gear(c, cx, cy, r, colour):
+    for i in range(8):
+        a = math.radians(i * 45)
+        ux, uy = math.cos(a), math.sin(a)
+        vx, vy = -uy, ux
+        w = r * 0.22
+        points = [(cx + ux * r * 0.7 + vx * w, cy + uy * r * 0.7 + vy * w),
+                  (cx + ux * r + vx * w * 0.8, cy + uy * r + vy * w * 0.8),
+                  (cx + ux * r - vx * w * 0.8, cy + uy * r - vy * w * 0.8),
+                  (cx + ux * r * 0.7 - vx * w, cy + uy * r * 0.7 - vy * w)]
+        c.polygon(points, colour)
+    c.disc(cx, cy, r * 0.78, colour)
+    c.disc(cx, cy, r * 0.32, colour, erase=True)
+
+
+def circular_arrow(c, cx, cy, r, width, start, end, colour, head):
+    """An arc from start to end (degrees, clockwise) with a head at the end."""
+    c.arc(cx, cy, r, width, start, end, colour)
+    a = math.radians(end)
+    px, py = cx + r * math.cos(a), cy + r * math.sin(a)
+    tx, ty = -math.sin(a), math.cos(a)  # direction of travel
+    nx, ny = math.cos(a), math.sin(a)
+    c.polygon([(px + tx * head * 1.1, py + ty * head * 1.1), (px + nx * head, py + ny * head),
+               (px - nx * head, py - ny * head)], colour)
+
+
+# ---- message icons (48 x 48) ---------------------------------------------------
+def success(c):
+    round_badge(c, GREEN)
+    c.stroke([(13, 25), (21, 33), (35, 16)], 5, WHITE)
+
+
+def failure(c):
+    round_badge(c, RED)
+    c.stroke([(16, 16), (32, 32)], 5, WHITE)
+    c.stroke([(32, 16), (16, 32)], 5, WHITE)
+
+
+def warning(c):
+    corners = [(24, 5), (44, 41), (4, 41)]
+    c.polygon(corners, YELLOW)
+    c.stroke(corners, 4, YELLOW, closed=True)
+    c.stroke(corners, 1.2, shade(YELLOW, 0.75), closed=True)
+    c.stroke([(24, 17), (24, 29)], 4.5, DARK)
+    c.disc(24, 35.5, 2.6, DARK)
+
+
+def question(c):
+    round_badge(c, BLUE)
+    c.arc(24, 19, 7, 4.5, 180, 60, WHITE)
+    end = (24 + 7 * math.cos(math.radians(60)), 19 + 7 * math.sin(math.radians(60)))
+    c.stroke([end, (24, 28), (24, 30)], 4.5, WHITE)
+    c.disc(24, 36.5, 2.8, WHITE)
+
+
+def about(c):
+    round_badge(c, BLUE)
+    c.disc(24, 14, 3.2, WHITE)
+    c.stroke([(24, 21), (24, 36)], 5, WHITE)
+
+
 def check(c):
     c.stroke([(9, 25), (19, 35), (39, 13)], 6, GREEN)
+
+
+# ---- the other icons ---------------------------------------------------------
+def letters_badge(label, colour):
+    def draw(c):
+        c.rect(4, 8, 44, 40, colour, 6)
+        c.text(label, 24, 24, 18, 3.6, WHITE)
+    return draw
+
+
+def flag_chinese(c):
+    c.rect(3, 9, 45, 39, (222, 41, 16, 255))
+    yellow = (255, 222, 0, 255)
+    c.star(12, 17, 5.5, yellow)
+    for x, y, turn in ((20, 11, 20), (23, 15, 45), (23, 20, 0), (20, 24, 20)):
+        c.star(x, y, 2, yellow, turn)
+
+
+def flag_english(c):
+    c.clip = (3, 9, 45, 39)
+    red = (200, 16, 46, 255)
+    c.rect(3, 9, 45, 39, (1, 33, 105, 255))
+    c.stroke([(3, 9), (45, 39)], 6, WHITE)
+    c.stroke([(45, 9), (3, 39)], 6, WHITE)
+    c.stroke([(3, 9), (45, 39)], 2, red)
+    c.stroke([(45, 9), (3, 39)], 2, red)
+    c.rect(20, 9, 28, 39, WHITE)
+    c.rect(3, 20, 45, 28, WHITE)
+    c.rect(21.5, 9, 26.5, 39, red)
+    c.rect(3, 21.5, 45, 26.5, red)
+    c.clip = None
+
+
+def flag_russian(c):
+    c.rect(3, 9, 45, 19, WHITE)
+    c.rect(3, 19, 45, 29, (0, 57, 166, 255))
+    c.rect(3, 29, 45, 39, (213, 43, 30, 255))
+    c.rect_outline(3, 9, 45, 39, 1, LIGHT_GREY)
+
+
+def usb(c):
+    colour = (50, 70, 110, 255)
+    c.stroke([(24, 10), (24, 38)], 3.5, colour)
+    c.polygon([(24, 3), (30, 12), (18, 12)], colour)
+    c.disc(24, 40, 4.5, colour)
+    c.stroke([(24, 32), (13, 24), (13, 19)], 3.5, colour)
+    c.disc(13, 16, 3.5, colour)
+    c.stroke([(24, 27), (35, 19), (35, 15)], 3.5, colour)
+    c.rect(31.5, 9, 38.5, 16, colour)
+
+
+def all_directions(c):
+    arrow(c, 15, 42, 15, 6, 4.5, 9, BLUE)
+    arrow(c, 33, 6, 33, 42, 4.5, 9, GREEN)
+
+
+def analog(c):
+    c.rect(4, 6, 44, 42, PAPER, 3)
+    c.rect_outline(4, 6, 44, 42, 2.5, GREY, 3)
+    for x in (14, 24, 34):
+        c.stroke([(x, 9), (x, 39)], 1, LIGHT_GREY)
+    c.stroke([(7, 24), (41, 24)], 1, LIGHT_GREY)
+    wave = [(8 + i, 24 - 11 * math.sin((i / 32.0) * 2 * math.pi)) for i in range(0, 33)]
+    c.stroke(wave, 3, BLUE)
+
+
+def chevron(up, colour):
+    def draw(c):
+        if up:
+            c.stroke([(11, 31), (24, 18), (37, 31)], 6, colour)
+        else:
+            c.stroke([(11, 18), (24, 31), (37, 18)], 6, colour)
+    return draw
+
+
+def auto_scroll(c):
+    for i, length in enumerate((24, 18, 24, 14)):
+        y = 8 + i * 9
+        c.stroke([(5, y), (5 + length, y)], 3, GREY)
+    arrow(c, 38, 6, 38, 43, 4.5, 9, BLUE)
+
+
+def clear(c):
+    body = (120, 120, 120, 255)
+    c.rect(8, 8, 40, 13, body, 1.5)
+    c.rect(19, 4, 29, 9, body, 1.5)
+    c.polygon([(11, 15), (37, 15), (34, 44), (14, 44)], body)
+    for x in (18, 24, 30):
+        c.stroke([(x, 20), (x, 39)], 2.5, (230, 230, 230, 255))
 
 
 def close(c):
     c.stroke([(11, 11), (37, 37)], 7, RED)
     c.stroke([(37, 11), (11, 37)], 7, RED)
+
+
+def close_dock(c):
+    colour = (90, 90, 90, 255)
+    c.stroke([(15, 15), (33, 33)], 4.5, colour)
+    c.stroke([(33, 15), (15, 33)], 4.5, colour)
+
+
+def plug_pair(gap, colour):
+    def draw(c):
+        left = 24 - gap / 2
+        right = 24 + gap / 2
+        c.stroke([(1, 24), (left - 14, 24)], 4, colour)
+        c.rect(left - 15, 15, left - 3, 33, colour, 3)
+        c.stroke([(left - 4, 19), (left + 3, 19)], 3.5, colour)
+        c.stroke([(left - 4, 29), (left + 3, 29)], 3.5, colour)
+        c.rect(right + 3, 13, right + 16, 35, colour, 3)
+        c.rect(right + 2, 17, right + 6, 21, WHITE, erase=True)
+        c.rect(right + 2, 27, right + 6, 31, WHITE, erase=True)
+        c.stroke([(right + 15, 24), (47, 24)], 4, colour)
+        if gap > 6:
+            for dy in (-7, 0, 7):
+                c.stroke([(24, 24 + dy * 1.3), (24, 24 + dy * 1.3)], 2.5, ORANGE)
+    return draw
+
+
+def connection(c):
+    nodes = [(24, 10), (10, 36), (38, 36)]
+    for i in range(3):
+        c.stroke([nodes[i], nodes[(i + 1) % 3]], 3, GREY)
+    for x, y in nodes:
+        c.disc(x, y, 7, BLUE)
+        c.disc(x, y, 3, WHITE)
+
+
+def copy(c):
+    document(c, 6, 4, 30, 34)
+    document(c, 18, 14, 42, 44, 4)
+
+
+def ethernet(c):
+    colour = (70, 80, 95, 255)
+    c.polygon([(6, 10), (42, 10), (42, 34), (33, 34), (33, 41), (15, 41), (15, 34), (6, 34)], colour)
+    c.rect(10, 14, 38, 30, (30, 35, 45, 255))
+    for i in range(8):
+        x = 13 + i * 3.1
+        c.stroke([(x, 15), (x, 21)], 1.6, (230, 190, 60, 255))
+
+
+def ethernet2(c):
+    body = (60, 120, 190, 255)
+    c.rect(12, 4, 36, 28, body, 3)
+    c.rect(17, 4, 31, 10, (240, 240, 240, 255))
+    for i in range(5):
+        x = 19 + i * 2.5
+        c.stroke([(x, 5), (x, 9)], 1.2, (220, 170, 40, 255))
+    c.rect(19, 28, 29, 33, shade(body, 0.8))
+    c.stroke([(24, 33), (24, 38), (14, 44)], 4, DARK)
+
+
+def export(c):
+    document(c, 4, 4, 30, 44, 4)
+    arrow(c, 22, 26, 45, 26, 4.5, 8, GREEN)
+
+
+def factory_reset(c):
+    colour = (95, 100, 115, 255)
+    c.polygon([(4, 44), (4, 24), (14, 18), (14, 24), (24, 18), (24, 24), (34, 18), (34, 10), (41, 10), (41, 44)],
+              colour)
+    for x in (9, 19, 29):
+        c.rect(x, 30, x + 5, 36, WHITE, erase=True)
+    circular_arrow(c, 12, 10, 6.5, 3, 330, 200, ORANGE, 4)
+
+
+def fault(c):
+    bolt = [(29, 2), (9, 27), (22, 27), (17, 46), (39, 18), (26, 18), (33, 2)]
+    c.polygon(bolt, (250, 170, 30, 255))
+    c.stroke(bolt, 1.5, (190, 90, 10, 255), closed=True)
+
+
+def find(c):
+    magnifier(c, (70, 90, 120, 255))
+
+
+def font(c):
+    c.text("A", 24, 24, 34, 5, DARK)
+    c.stroke([(8, 45), (40, 45)], 2.5, BLUE)
+
+
+def font_size(c):
+    c.text("A", 17, 26, 30, 4.5, DARK)
+    c.text("A", 38, 32, 16, 3, DARK)
+    arrow(c, 38, 18, 38, 4, 2.5, 5, BLUE)
+
+
+def information(c):
+    document(c, 6, 3, 36, 44, 5)
+    c.disc(35, 35, 10, BLUE)
+    c.disc(35, 30.5, 1.8, WHITE)
+    c.stroke([(35, 34.5), (35, 40)], 3, WHITE)
+
+
+def logs(c):
+    c.rect(10, 4, 40, 44, (245, 240, 220, 255), 3)
+    c.rect_outline(10, 4, 40, 44, 2.5, (150, 130, 90, 255), 3)
+    for y in (10, 18, 26, 34):
+        c.ring(10, y, 2.5, 1.8, DARK)
+    for i in range(5):
+        y = 12 + i * 6
+        c.stroke([(17, y), (34 - (i % 2) * 6, y)], 2, GREY)
+
+
+def manual(c):
+    cover = (45, 95, 170, 255)
+    c.rect(14, 37, 40, 44, PAPER, 1)
+    c.rect_outline(14, 37, 40, 44, 1.5, GREY, 1)
+    c.rect(9, 3, 40, 39, cover, 3)
+    c.stroke([(14, 5), (14, 37)], 2, shade(cover, 0.7))
+    c.rect(19, 11, 35, 17, WHITE, 1)
+    c.disc(9, 40, 5, cover)
+    c.rect(9, 36, 14, 45, cover)
+
+
+def model(c):
+    body = (55, 60, 70, 255)
+    for i in range(4):
+        p = 14 + i * 6.5
+        c.stroke([(p, 5), (p, 43)], 3, (170, 170, 175, 255))
+        c.stroke([(5, p), (43, p)], 3, (170, 170, 175, 255))
+    c.rect(10, 10, 38, 38, body, 3)
+    c.disc(16, 16, 2.5, (150, 150, 155, 255))
+
+
+def parse(c):
+    for i, length in enumerate((20, 14, 20, 10)):
+        y = 9 + i * 9
+        c.stroke([(4, y), (4 + length, y)], 3.5, GREY)
+    c.polygon([(28, 12), (45, 24), (28, 36)], GREEN)
+
+
+def password(c):
+    gold = (225, 170, 40, 255)
+    c.arc(24, 18, 9, 4.5, 180, 0, GREY)
+    c.stroke([(15, 18), (15, 23)], 4.5, GREY)
+    c.stroke([(33, 18), (33, 23)], 4.5, GREY)
+    c.rect(9, 21, 39, 44, gold, 4)
+    c.disc(24, 30, 3.5, WHITE, erase=True)
+    c.stroke([(24, 31), (24, 37)], 3, WHITE, erase=True)
+
+
+def receive(c):
+    tray(c, GREY)
+    arrow(c, 24, 3, 24, 35, 5, 9, GREEN)
+
+
+def send(c):
+    tray(c, GREY)
+    arrow(c, 24, 36, 24, 3, 5, 9, BLUE)
+
+
+def refresh(c):
+    circular_arrow(c, 24, 24, 15, 5, 300, 210, (40, 150, 90, 255), 7)
+
+
+def reset(c):
+    colour = (220, 90, 30, 255)
+    c.arc(24, 26, 15, 5, 300, 240, colour)
+    c.stroke([(24, 6), (24, 24)], 5, colour)
+
+
+def save(c):
+    body = (45, 95, 170, 255)
+    c.polygon([(5, 5), (37, 5), (43, 11), (43, 43), (5, 43)], body)
+    c.rect(12, 5, 34, 17, (225, 230, 240, 255))
+    c.rect(27, 7, 31, 15, body)
+    c.rect(11, 25, 37, 43, PAPER, 1)
+    for y in (31, 37):
+        c.stroke([(15, y), (33, y)], 1.6, LIGHT_GREY)
+
+
+def select_all(c):
+    c.rect(9, 9, 39, 39, (80, 150, 230, 110))
+    for i in range(6):
+        a, b = 5 + i * 7, 5 + i * 7 + 4
+        for points in (((a, 5), (b, 5)), ((a, 43), (b, 43)), ((5, a), (5, b)), ((43, a), (43, b))):
+            c.stroke(list(points), 2.5, DARK)
+    for y in (17, 24, 31):
+        c.stroke([(14, y), (34, y)], 2.5, BLUE)
+
+
+def settings(c):
+    gear(c, 24, 24, 20, (105, 110, 120, 255))
+
+
+def grip(dots_across):
+    def draw(c):
+        for i in range(3):
+            offset = c.width / 2 + (i - 1) * 6 if dots_across else c.width / 2
+            other = c.height / 2 if dots_across else c.height / 2 + (i - 1) * 6
+            x, y = (offset, other)
+            c.disc(x, y, 1.4, (140, 140, 140, 255))
+    return draw
+
+
+def start_finding(c):
+    round_badge(c, GREEN)
+    c.polygon([(18, 13), (36, 24), (18, 35)], WHITE)
+
+
+def stop_finding(c):
+    round_badge(c, RED)
+    c.rect(15, 15, 33, 33, WHITE, 2)
+
+
+def stop_refresh(c):
+    colour = (40, 150, 90, 255)
+    c.rect(12, 8, 20, 40, colour, 2)
+    c.rect(28, 8, 36, 40, colour, 2)
+
+
+def time_clock(c):
+    c.disc(24, 24, 20, PAPER)
+    c.ring(24, 24, 19, 4, (60, 90, 140, 255))
+    for i in range(12):
+        a = math.radians(i * 30)
+        inner = 13 if i % 3 == 0 else 14.5
+        c.stroke([(24 + inner * math.cos(a), 24 + inner * math.sin(a)),
+                  (24 + 16 * math.cos(a), 24 + 16 * math.sin(a))], 1.6, GREY)
+    c.stroke([(24, 24), (24, 12)], 3, DARK)
+    c.stroke([(24, 24), (32, 29)], 3, DARK)
+    c.disc(24, 24, 2.2, RED)
+
+
+def upgrade(c):
+    c.rect(6, 36, 42, 44, (105, 110, 120, 255), 2)
+    c.polygon([(24, 3), (40, 19), (30, 19), (30, 33), (18, 33), (18, 19), (8, 19)], GREEN)
+
+
+def yaban(c):
+    c.rect(4, 13, 44, 35, (46, 158, 62, 255), 11)
+    c.disc(33, 24, 8, WHITE)
+    c.rect(10, 20, 20, 28, (255, 255, 255, 160), 4)
+
+
+def zoom(plus):
+    def draw(c):
+        magnifier(c, (70, 90, 120, 255))
+        c.stroke([(14, 20), (26, 20)], 3.5, DARK)
+        if plus:
+            c.stroke([(20, 14), (20, 26)], 3.5, DARK)
+    return draw
+
+
+def logo(c):
+    red = (200, 30, 45, 255)
+    c.rect(8, 10, 88, 90, red, 14)
+    c.stroke([(24, 28), (72, 28)], 9, WHITE)
+    c.stroke([(48, 28), (48, 76)], 9, WHITE)
+    c.polygon([(64, 40), (54, 60), (62, 60), (56, 80), (74, 54), (66, 54), (72, 40)], (255, 210, 60, 255))
+    c.text("TARVINEL", 210, 36, 30, 5, (40, 45, 55, 255))
+    c.text("ELECTRIC", 210, 74, 22, 4, red)
 
 
 ICONS = [
@@ -329,9 +778,65 @@ ICONS = [
     ("checked", 16, check_box(True)),
     ("uncheck", 16, check_box(False)),
     ("warning2", 16, warning2),
+    ("success", 48, success),
+    ("failure", 48, failure),
+    ("warning", 48, warning),
+    ("question", 48, question),
+    ("about", 48, about),
+    ("BI", 32, letters_badge("BI", (40, 100, 200, 255))),
+    ("BO", 32, letters_badge("BO", (220, 120, 20, 255))),
+    ("Chinese", 32, flag_chinese),
+    ("English", 32, flag_english),
+    ("Russian", 32, flag_russian),
+    ("USB", 32, usb),
+    ("all", 32, all_directions),
+    ("analog", 32, analog),
+    ("arrow-down", 32, chevron(False, (70, 70, 70, 255))),
+    ("arrow-down-disabled", 32, chevron(False, (190, 190, 190, 255))),
+    ("arrow-up", 32, chevron(True, (70, 70, 70, 255))),
+    ("auto-scroll", 32, auto_scroll),
+    ("clear", 32, clear),
+    ("close-dock", 32, close_dock),
+    ("connect", 32, plug_pair(0, (40, 150, 70, 255))),
+    ("connection", 32, connection),
+    ("copy", 32, copy),
+    ("disconnect", 32, plug_pair(12, (200, 60, 50, 255))),
+    ("ethernet", 32, ethernet),
+    ("ethernet2", 32, ethernet2),
+    ("export", 32, export),
+    ("factory-reset", 32, factory_reset),
+    ("fault", 32, fault),
+    ("find", 32, find),
+    ("font", 32, font),
+    ("font-size", 32, font_size),
+    ("information", 32, information),
+    ("logs", 32, logs),
+    ("manual", 32, manual),
+    ("model", 32, model),
+    ("parse", 32, parse),
+    ("password", 32, password),
+    ("receive", 32, receive),
+    ("refresh", 32, refresh),
+    ("reset", 32, reset),
+    ("save", 32, save),
+    ("select-all", 32, select_all),
+    ("send", 32, send),
+    ("settings", 32, settings),
+    ("splitter-horizontal", (6, 30), grip(False)),
+    ("splitter-vertical", (30, 6), grip(True)),
+    ("start-finding", 48, start_finding),
+    ("stop-finding", 48, stop_finding),
+    ("stop-refresh", 32, stop_refresh),
+    ("time", 32, time_clock),
+    ("upgrade", 32, upgrade),
+    ("yaban", 32, yaban),
+    ("zoom-in", 32, zoom(True)),
+    ("zoom-out", 32, zoom(False)),
 ]
 
-IMAGES = []
+IMAGES = [
+    ("TarvinelElectric", (330, 100), logo),
+]
 
 
 def render(size, draw):
