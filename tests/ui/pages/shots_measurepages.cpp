@@ -8,6 +8,7 @@
 #include "Translations.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
@@ -81,6 +82,11 @@ int main(int argc, char** argv)
     const auto app = createTestApplication(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(dir);
+    // The look the program gives itself at start-up.
+    initZevoResources();
+    QFile style(QStringLiteral(":/qss/style.qss"));
+    if (style.open(QIODevice::ReadOnly))
+        app->setStyleSheet(QString::fromUtf8(style.readAll()));
     for (const QString& language : {QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("ru")}) {
         LanguageScope scope(language);
         const Names names = namesFor(language);
