@@ -250,7 +250,7 @@ private slots:
         f.press(3);
         QVERIFY(f.user.waitForSeen(2));
         QCOMPARE(f.bench.requests(), QList<QByteArray>{hex("0A 81 28 03 FE FA 11 01 0B 02 01 09 01 01 02")});
-        QCOMPARE(f.user.seen.at(0).text.contains(QStringLiteral("42")), true);
+        QVERIFY(f.user.seen.at(0).text.contains(QStringLiteral("42")));
     }
 
     void unansweredCommandShowsNothingUntilALateAck()
