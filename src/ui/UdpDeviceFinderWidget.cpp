@@ -1,6 +1,7 @@
 #include "UdpDeviceFinderWidget.h"
 
 #include "AutoCloseDialog.h"
+#include "ConnectionInterface.h"
 #include "IEC103MessageDispatcher.h"
 #include "LoadingLabel.h"
 #include "TcpServer.h"
@@ -201,7 +202,7 @@ void UdpDeviceFinderWidget::onStopSearchClicked()
 
 void UdpDeviceFinderWidget::onNewDescriptor(qintptr descriptor)
 {
-    const QString id = QStringLiteral("TCP-%1").arg(descriptor);
+    const QString id = tcpConnectionId(descriptor);
     if (deviceSocketCount() >= m_maxDeviceSockets) {
         qWarning() << "Too many device connections, closing socket descriptor:" << descriptor;
         TcpServer::closeDescriptor(descriptor);
