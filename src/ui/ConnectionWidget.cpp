@@ -171,7 +171,9 @@ void ConnectionWidget::setupUI(bool compact)
     m_countdownTimer->setInterval(m_tickMs);
     connect(m_countdownTimer, &QTimer::timeout, this, &ConnectionWidget::onCountdownTick);
 
-    setMinimumSize(400, 150);
+    // At least 400 x 150, and never so small that texts are cut: adjustSize()
+    // keeps a window within two thirds of a small screen.
+    setMinimumSize(QSize(400, 150).expandedTo(layout->minimumSize()));
     m_ipEdit->setFocus();
 }
 

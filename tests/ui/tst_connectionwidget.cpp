@@ -4,13 +4,17 @@
 #include "ModalWatcher.h"
 #include "SettingsManager.h"
 #include "SignalRecorder.h"
+#include "Translations.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -566,6 +570,43 @@ private slots:
         QVERIFY(!f.advanced->isVisible());
         QCOMPARE(f.toggle->arrowType(), Qt::RightArrow);
         QTRY_COMPARE(f.dialog.height(), closed);
+    }
+
+    void noTextIsCutInAnyLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("zh") << "zh";
+        QTest::newRow("en") << "en";
+        QTest::newRow("ru") << "ru";
+    }
+
+    void noTextIsCutInAnyLanguage()
+    {
+        QFETCH(QString, language);
+        LanguageScope scope(language);
+        // The program's style sheet.
+        QFile style(":/qss/style.qss");
+        QVERIFY(style.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+        auto restore = qScopeGuard([&] { qApp->setStyleSheet(QString()); });
+        Form f(false, {"ttyUSB0", "ttyS0"});
+        f.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        // adjustSize() keeps a window within two thirds of the screen.
+        f.click(f.toggle);
+        f.click(f.connect);
+        QTest::qWait(20);
+        const QList<QAbstractButton*> buttons = f.form->findChildren<QAbstractButton*>();
+        for (const QAbstractButton* button : buttons) {
+            if (button->isVisible())
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
+        const QList<QLabel*> labels = f.form->findChildren<QLabel*>();
+        for (const QLabel* label : labels) {
+            if (label->isVisible())
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        }
+        f.form->restoreState();
     }
 
     void findReportsTheCpuNumber()
