@@ -767,6 +767,53 @@ def logo(c):
     c.text("ELECTRIC", 210, 74, 22, 4, red)
 
 
+# ---- the measurement and binary output pages ---------------------------------
+def value_protect(c):
+    shield = [(24, 4), (41, 10), (41, 24), (24, 44), (7, 24), (7, 10)]
+    c.polygon(shield, BLUE)
+    c.stroke(shield, 2, shade(BLUE, 0.75), closed=True)
+    c.polygon([(27, 10), (16, 27), (23, 27), (20, 38), (32, 21), (25, 21), (29, 10)], YELLOW)
+
+
+def value_measure(c):
+    c.disc(24, 26, 20, PAPER)
+    c.arc(24, 26, 16, 4, 160, 250, GREEN)
+    c.arc(24, 26, 16, 4, 250, 310, YELLOW)
+    c.arc(24, 26, 16, 4, 310, 20, RED)
+    c.ring(24, 26, 20, 2, GREY)
+    c.stroke([(24, 26), (34, 14)], 3, DARK)
+    c.disc(24, 26, 3.5, DARK)
+    c.rect(17, 35, 31, 40, DARK, 1)
+
+
+def value_pulse(c):
+    c.rect(4, 6, 44, 42, PAPER, 3)
+    c.rect_outline(4, 6, 44, 42, 2.5, GREY, 3)
+    c.stroke([(8, 32), (13, 32), (13, 14), (20, 14), (20, 32), (27, 32), (27, 14), (34, 14), (34, 32), (40, 32)],
+             3, ORANGE)
+    c.stroke([(8, 37), (40, 37)], 1.5, LIGHT_GREY)
+
+
+def switch(c):
+    c.stroke([(4, 34), (12, 34)], 3.5, DARK)
+    c.stroke([(36, 34), (44, 34)], 3.5, DARK)
+    c.disc(13, 34, 4.5, DARK)
+    c.disc(35, 34, 4.5, DARK)
+    c.disc(35, 34, 2, PAPER)
+    c.stroke([(13, 34), (34, 14)], 4, GREEN)
+    c.disc(34, 14, 3, GREEN)
+
+
+def kaichu_chuandong(c):
+    c.rect(4, 10, 24, 38, ORANGE, 3)
+    for y in (16, 22, 28):
+        c.stroke([(9, y), (19, y + 4)], 2, WHITE)
+    c.stroke([(24, 16), (30, 16)], 2.5, DARK)
+    c.stroke([(24, 32), (30, 32)], 2.5, DARK)
+    c.stroke([(30, 16), (36, 26)], 2.5, DARK)
+    arrow(c, 30, 32, 45, 32, 3, 6, GREEN)
+
+
 ICONS = [
     ("word-bi", 16, word_picture("BI", (40, 100, 200, 255))),
     ("word-bo", 16, word_picture("BO", (220, 120, 20, 255))),
@@ -832,6 +879,11 @@ ICONS = [
     ("yaban", 32, yaban),
     ("zoom-in", 32, zoom(True)),
     ("zoom-out", 32, zoom(False)),
+    ("value-protect", 32, value_protect),
+    ("value-measure", 32, value_measure),
+    ("value-pulse", 32, value_pulse),
+    ("switch", 32, switch),
+    ("kaichu-chuandong", 32, kaichu_chuandong),
 ]
 
 IMAGES = [
