@@ -100,7 +100,8 @@ SrecFile SrecFile::read(QIODevice& device)
             return file;
         }
         ++number;
-        const QString line = QString::fromLatin1(raw).trimmed();
+        // With its size: a NUL must not end the line unseen.
+        const QString line = QString::fromLatin1(raw.constData(), raw.size()).trimmed();
         if (!raw.endsWith('\n') && !device.atEnd())
             return refuse(TooLong, number, line);
         if (line.isEmpty())

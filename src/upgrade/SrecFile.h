@@ -26,8 +26,8 @@ struct SrecFile
         TooManyLines,  // more than the end-of-transmission count can hold
     };
 
-    // "S", type, 255 pairs of count, address, data and checksum.
-    static constexpr int kMaxLineLength = 2 + 2 * 255;
+    // "S", type, the count pair and the 255 pairs it can count.
+    static constexpr int kMaxLineLength = 2 + 2 * (1 + 255);
     // Raw lines, white space included, are read no further than this.
     static constexpr int kMaxRawLineLength = 4096;
 
