@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace {
 
 QString hexByte(int value)
@@ -27,6 +29,7 @@ bool UpgradeSession::setLines(const QStringList& lines)
     if (lines.size() > Upgrade::kMaxLines)
         return false;
     m_lines = lines;
+    m_prepared = DataPacket();
     emit stateChanged(m_state);
     return true;
 }
@@ -60,12 +63,14 @@ void UpgradeSession::linkUp(ConnectionType type)
 {
     m_connectionType = type;
     m_endAcknowledged = false;
+    m_prepared = DataPacket();
     setState(UpgradeState::Connected);
 }
 
 void UpgradeSession::reset()
 {
     m_lineIndex = 0;
+    m_prepared = DataPacket();
     m_endAcknowledged = false;
     setProgress(0);
     setState(UpgradeState::Idle);
@@ -86,6 +91,7 @@ void UpgradeSession::startDownload()
         return;
     m_lineIndex = 0;
     m_endAcknowledged = false;
+    m_prepared = DataPacket();
     setProgress(0);
     setState(UpgradeState::Downloading);
     qDebug() << "Downloading program...";
@@ -103,12 +109,27 @@ void UpgradeSession::burn()
 
 bool UpgradeSession::sendNextPacket()
 {
-    const int total = m_lines.size();
-    if (m_lineIndex >= total)
+    if (m_lineIndex >= m_lines.size())
         return false;
+    return finishPacket(sendPacket());
+}
 
-    const DataPacket packet =
-        buildDataPacket(m_deviceAddress, m_lines, m_lineIndex, Upgrade::packetLines(m_connectionType));
+DataPacket UpgradeSession::sendPacket()
+{
+    const int count = qMin(Upgrade::packetLines(m_connectionType), m_lines.size() - m_lineIndex);
+    DataPacket packet;
+    if (m_prepared.isValid() && m_prepared.first == m_lineIndex && m_prepared.last == m_lineIndex + count
+        && quint8(m_prepared.frame[0]) == quint8(m_deviceAddress))
+        packet = std::exchange(m_prepared, DataPacket());
+    else
+        packet = buildDataPacket(m_deviceAddress, m_lines, m_lineIndex, count);
+    if (packet.isValid())
+        emit frameReady(packet.frame);
+    return packet;
+}
+
+bool UpgradeSession::finishPacket(const DataPacket& packet)
+{
     emit logLine(QStringLiteral("[%1] %2 (%3-%4):")
                      .arg(UpgradeText::logTime(), UpgradeText::sent())
                      .arg(packet.first + 1)
@@ -121,22 +142,29 @@ bool UpgradeSession::sendNextPacket()
         return false;
     }
 
-    emit frameReady(packet.frame);
     const int size = packet.frame.size();
     emit logLine(QStringLiteral("%1 %2").arg(hexByte(packet.frame[size - 2]), hexByte(packet.frame[size - 1])));
     emit logLine(QStringLiteral("%1 %2").arg(size).arg(UpgradeTr::tr("Bytes")));
 
     m_lineIndex = packet.last;
-    setProgress(packet.last * 100 / total);
+    setProgress(packet.last * 100 / m_lines.size());
+    // Built while the device takes this one, so the acknowledgement lets it go at once.
+    if (m_lineIndex < m_lines.size())
+        m_prepared = buildDataPacket(m_deviceAddress, m_lines, m_lineIndex, Upgrade::packetLines(m_connectionType));
     return true;
 }
 
 void UpgradeSession::sendEndOfTransmission()
 {
     const QByteArray frame = buildEndOfTransmissionFrame(m_deviceAddress, m_lineIndex);
+    emit frameReady(frame);
+    logEndOfTransmission(frame);
+}
+
+void UpgradeSession::logEndOfTransmission(const QByteArray& frame)
+{
     emit logLine(UpgradeTr::tr("Sending end-of-transmission flag:"));
     emit logLine(UpgradeText::toHexString(frame));
-    emit frameReady(frame);
 }
 
 void UpgradeSession::sendBurn()
@@ -146,6 +174,11 @@ void UpgradeSession::sendBurn()
 
 void UpgradeSession::handleReply(const QString& source, const QByteArray& data)
 {
+    if (m_state == UpgradeState::Downloading && isAcknowledgement(data, m_deviceAddress, Upgrade::kData)) {
+        continueDownload(source, data);
+        return;
+    }
+
     emit logLine(UpgradeText::trafficLine(source, UpgradeText::received(), data));
     switch (m_state) {
     case UpgradeState::Idle:
@@ -155,19 +188,8 @@ void UpgradeSession::handleReply(const QString& source, const QByteArray& data)
             emit logLine(UpgradeTr::tr("Device is online!"));
         break;
     case UpgradeState::Downloading:
-        if (!isAcknowledgement(data, m_deviceAddress, Upgrade::kData)) {
-            // Nothing is resent: a right acknowledgement coming later goes on.
-            emit logLine(UpgradeTr::tr("Invalid response!"));
-            break;
-        }
-        emit logLine(UpgradeTr::tr("Received correctly!"));
-        if (m_lineIndex < m_lines.size()) {
-            sendNextPacket();
-            break;
-        }
-        setState(UpgradeState::Downloaded);
-        sendEndOfTransmission();
-        m_lineIndex = 0;
+        // Nothing is resent: a right acknowledgement coming later goes on.
+        emit logLine(UpgradeTr::tr("Invalid response!"));
         break;
     case UpgradeState::Downloaded:
         if (isAcknowledgement(data, m_deviceAddress, Upgrade::kEndOfTransmission)) {
@@ -185,6 +207,27 @@ void UpgradeSession::handleReply(const QString& source, const QByteArray& data)
             emit logLine(UpgradeTr::tr("Start programming!"));
         break;
     }
+}
+
+void UpgradeSession::continueDownload(const QString& source, const QByteArray& ack)
+{
+    DataPacket packet;
+    QByteArray end;
+    if (m_lineIndex < m_lines.size()) {
+        packet = sendPacket();
+    } else {
+        setState(UpgradeState::Downloaded);
+        end = buildEndOfTransmissionFrame(m_deviceAddress, m_lineIndex);
+        emit frameReady(end);
+    }
+    emit logLine(UpgradeText::trafficLine(source, UpgradeText::received(), ack));
+    emit logLine(UpgradeTr::tr("Received correctly!"));
+    if (end.isEmpty()) {
+        finishPacket(packet);
+        return;
+    }
+    logEndOfTransmission(end);
+    m_lineIndex = 0;
 }
 
 void UpgradeSession::setState(UpgradeState state)

@@ -76,6 +76,12 @@ signals:
     void downloadCompleted();
 
 private:
+    // An acknowledgement lets the next frame go first; the lines that log
+    // the reply and the frame follow it.
+    DataPacket sendPacket();
+    bool finishPacket(const DataPacket& packet);
+    void logEndOfTransmission(const QByteArray& frame);
+    void continueDownload(const QString& source, const QByteArray& ack);
     void setState(UpgradeState state);
     void setProgress(int value);
 
@@ -86,4 +92,5 @@ private:
     int m_lineIndex = 0;
     int m_progress = 0;
     bool m_endAcknowledged = false;
+    DataPacket m_prepared; // the packet after the one the device is taking
 };

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QMutexLocker>
 
+#include <chrono>
+
 namespace {
 
 constexpr quint8 kOnline = 0xE1;
@@ -219,6 +221,12 @@ qint64 UpgradePeer::answerNanoseconds() const
     return m_answerNs;
 }
 
+QList<qint64> UpgradePeer::frameTimesNs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_frameTimesNs;
+}
+
 QByteArray UpgradePeer::expectedData(int first, int count) const
 {
     QByteArray data;
@@ -247,7 +255,10 @@ QList<PeerReply> UpgradePeer::answer(const QByteArray& frame)
 {
     QElapsedTimer clock;
     clock.start();
+    const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
     QMutexLocker lock(&m_mutex);
+    m_frameTimesNs << now;
     const auto refuse = [&](const QString& why) {
         m_problems << why + QStringLiteral(": ") + hexOf(frame);
         m_answerNs += clock.nsecsElapsed();

@@ -72,8 +72,10 @@ public:
     QByteArray receivedData() const;
     // The count of the last end-of-transmission frame, -1 before one.
     int lineCount() const;
-    // Time spent deciding answers, for the benchmark.
+    // For the benchmark: the time spent deciding answers, and when each frame
+    // was taken up (steady clock, ns).
     qint64 answerNanoseconds() const;
+    QList<qint64> frameTimesNs() const;
 
 private:
     int frameLength(const QByteArray& buffer) const;
@@ -91,6 +93,7 @@ private:
     QHash<QPair<int, int>, Fault> m_faults;
     QStringList m_problems;
     qint64 m_answerNs = 0;
+    QList<qint64> m_frameTimesNs;
     bool m_serial = false;
     RelayPeer m_relay; // last: its thread stops before the state above goes
 };
