@@ -355,6 +355,49 @@ private slots:
         QCOMPARE(connected.session.lines(), other);
     }
 
+    // Each packet is built ahead while the device takes the one before: a
+    // new file, link or address must never get the packet built for the old.
+    void packetsBuiltAheadFollowTheNewFile()
+    {
+        const QStringList other = UpgradePeer::srecLines(image(43 * 32).toUpper() + "x");
+        QCOMPARE(other.size(), 46);
+        const auto firstPacket = [](const QStringList& lines, int address, int count) {
+            return buildDataPacket(address, lines, 0, count).frame;
+        };
+        const auto secondPacket = [](const QStringList& lines, int address) {
+            return buildDataPacket(address, lines, 20, 20).frame;
+        };
+
+        Rig rig;
+        rig.session.startDownload();
+        rig.session.handleReply("TCP", ack(0xE2)); // packet 2 out, packet 3 built ahead
+        rig.session.reset();
+        rig.session.linkUp(ConnectionType::Tcp);
+        QVERIFY(rig.session.setLines(other));
+        rig.clear();
+        rig.session.startDownload();
+        rig.session.handleReply("TCP", ack(0xE2));
+        QCOMPARE(rig.frames, QList<QByteArray>({firstPacket(other, 0xFD, 20), secondPacket(other, 0xFD)}));
+
+        // Another link: packets of 80 lines; another address.
+        rig.session.reset();
+        rig.session.linkUp(ConnectionType::Serial);
+        rig.session.setDeviceAddress(0x21);
+        rig.clear();
+        rig.session.startDownload();
+        QCOMPARE(rig.frames, QList<QByteArray>{firstPacket(other, 0x21, 80)});
+
+        // The same file again after a whole download.
+        Rig again;
+        again.download();
+        again.session.handleReply("TCP", ack(0xE1)); // back to Connected
+        again.clear();
+        again.session.setDeviceAddress(0x22);
+        again.session.startDownload();
+        again.session.handleReply("TCP", ack(0xE2, 0x22));
+        QCOMPARE(again.frames, QList<QByteArray>({firstPacket(k45Lines, 0x22, 20), secondPacket(k45Lines, 0x22)}));
+    }
+
     void resetAfterLinkLoss()
     {
         Rig rig;
