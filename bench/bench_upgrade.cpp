@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
     // When each frame was handed to the link, each reply reached the
     // session, and how long the session took to let the next frame go.
     QString id;
+    QMutex writtenMutex;
+    QList<qint64> writtenNs; // by the link's thread, once the frame is in the socket
     QList<qint64> sentNs;
     QList<qint64> repliedNs;
     qint64 untilFrameNs = 0;
@@ -104,6 +107,13 @@ int main(int argc, char** argv)
     QObject::connect(&server, &TcpServer::nextDescriptor, [&](qintptr descriptor) {
         id = tcpConnectionId(descriptor);
         auto* link = new TcpConnection(descriptor);
+        QObject::connect(
+            link, &ConnectionInterface::dataSent, link,
+            [&](const QString&, const QByteArray&) {
+                QMutexLocker lock(&writtenMutex);
+                writtenNs << nowNs();
+            },
+            Qt::DirectConnection);
         QObject::connect(link, &ConnectionInterface::connected, &loop, [&, link] {
             session.linkUp(ConnectionType::Tcp);
             QObject::connect(link, &ConnectionInterface::dataReceived, &session,
@@ -131,8 +141,9 @@ int main(int argc, char** argv)
     const int rc = loop.exec();
     const qint64 wallNs = wall.nsecsElapsed();
     const QList<qint64> peerNs = peer.frameTimesNs();
+    QMutexLocker lock(&writtenMutex);
     if (rc != 0 || peer.receivedData() != bytes || !peer.problems().isEmpty() || peerNs.size() != sentNs.size()
-        || repliedNs.size() != sentNs.size()) {
+        || repliedNs.size() != sentNs.size() || writtenNs.size() != sentNs.size()) {
         std::fprintf(stderr, "download failed (%d): %s\n", rc, qPrintable(peer.problems().join(QLatin1Char('\n'))));
         return 1;
     }
@@ -140,28 +151,32 @@ int main(int argc, char** argv)
     const int lines = file.lines.size();
     const int replies = sentNs.size(); // the packets and the end of transmission
     const qint64 gapNs = qint64(TcpConnection::kGatherGapMs) * 1000000;
+    // The peer's answer time runs from the frame in its socket to its answer.
     qint64 sendPathNs = 0;
+    qint64 peerPathNs = 0;
     qint64 replyPathNs = 0;
     for (int i = 0; i < replies; ++i) {
-        sendPathNs += peerNs[i] - sentNs[i];
+        sendPathNs += writtenNs[i] - sentNs[i];
+        peerPathNs += peerNs[i] - writtenNs[i];
         replyPathNs += repliedNs[i] - peerNs[i] - gapNs;
     }
     const double wallS = double(wallNs) / 1e9;
     const double gapsS = double(replies) * double(gapNs) / 1e9;
-    const double peerS = double(peer.answerNanoseconds()) / 1e9;
+    const double peerS = double(peerPathNs + peer.answerNanoseconds()) / 1e9;
     const double programS = wallS - gapsS - peerS;
     const auto perReply = [replies](qint64 ns) { return double(ns) / 1e3 / replies; };
     std::printf("image %d bytes, %d lines of 32 data bytes, file read and checked in %.1f ms\n", bytes.size(), lines,
                 double(loadNs) / 1e6);
     std::printf("download: %d replies, %.3f s wall, %.0f lines/s, %lld log lines\n", replies, wallS, lines / wallS,
                 static_cast<long long>(logLines));
-    std::printf("gathering gaps %d x %d ms = %.3f s, peer answers %.3f s\n", replies, TcpConnection::kGatherGapMs,
+    std::printf("gathering gaps %d x %d ms = %.3f s, peer answers (from the frame in its socket) %.3f s\n", replies, TcpConnection::kGatherGapMs,
                 gapsS, peerS);
     std::printf("program beyond them: %.3f s = %.2f %% of wall time (target < 5 %%)\n", programS,
                 100.0 * programS / wallS);
-    std::printf("per reply: %.1f us from the session to the peer, %.1f us from the peer's answer to the session "
-                "beyond the gap, %.1f us in the session until the next frame (%.1f us in all)\n",
+    std::printf("per reply: %.1f us from the session into the socket, %.1f us from the peer's answer to the "
+                "session beyond the gap, %.1f us in the session until the next frame (%.1f us in all); "
+                "the peer took %.1f us\n",
                 perReply(sendPathNs), perReply(replyPathNs), double(untilFrameNs) / 1e3 / (replies - 1),
-                perReply(sessionNs));
+                perReply(sessionNs), perReply(peerPathNs + peer.answerNanoseconds()));
     return 0;
 }
