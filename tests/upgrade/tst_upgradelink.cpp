@@ -233,9 +233,15 @@ private slots:
         QCOMPARE(rig.session.lines(), lines);
         QVERIFY(connectEthernet(rig, peer));
         // The hello heard: "UDP", address 1 (from 127.0.0.1), E1, ONLINE, CRC.
-        const QList<PeerFrame> heard = peer.relay().announcements();
-        QVERIFY(!heard.isEmpty());
-        QCOMPARE(hexText(heard.first().bytes), "55 44 50 01 E1 4F 4E 4C 49 4E 45 CC CD");
+        // (Other programs on this host may announce themselves on 1032 too.)
+        QStringList hellos;
+        for (const PeerFrame& datagram : peer.relay().announcements()) {
+            if (datagram.bytes.startsWith("UDP"))
+                hellos << hexText(datagram.bytes);
+        }
+        QVERIFY(!hellos.isEmpty());
+        QCOMPARE(hellos.first(), "55 44 50 01 E1 4F 4E 4C 49 4E 45 CC CD");
+        QCOMPARE(hellos.count(hellos.first()), hellos.size());
         QVERIFY(!rig.announcer.isRunning());
         QVERIFY(!rig.server.isListening());
 
