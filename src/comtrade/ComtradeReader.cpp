@@ -78,8 +78,10 @@ private:
             m_scan -= m_pos;
             m_pos = 0;
         }
-        if (m_size == m_buffer.size())
-            m_buffer.resize(m_buffer.isEmpty() ? kChunk : qMin(m_buffer.size() * 2, kMaxLine));
+        if (m_buffer.isEmpty()) // small devices get a small buffer
+            m_buffer.resize(int(qBound(qint64(4096), m_device->bytesAvailable() + 1, qint64(kChunk))));
+        else if (m_size == m_buffer.size())
+            m_buffer.resize(qMin(m_buffer.size() * 2, kMaxLine));
         const qint64 got = m_device->read(m_buffer.data() + m_size, m_buffer.size() - m_size);
         if (got <= 0)
             m_atEnd = true;
