@@ -137,11 +137,56 @@ inline bool isAsciiSpace(char c)
 // most 15 digits, blanks around it, gives *plain true and its value (which
 // a double holds exactly); anything else is left to the text conversion.
 // Returns where the field ends.
+// The fields of the files this program writes are padded with blanks to
+// ten characters: skipped eight at a time.
+inline const char* skipBlanks(const char* q, const char* e)
+{
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    while (e - q >= 8) {
+        quint64 word;
+        std::memcpy(&word, q, 8);
+        const quint64 other = word ^ 0x2020202020202020ULL; // 0 in each blank byte
+        if (other != 0)
+            return q + (qCountTrailingZeroBits(other) >> 3);
+        q += 8;
+    }
+#endif
+    while (q < e && *q == ' ')
+        ++q;
+    return q;
+}
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+// The count of leading decimal digits in the eight bytes of word (first
+// byte lowest) and, for one to eight of them, their value.
+inline int leadingDigits(quint64 word, quint64* value)
+{
+    // Non-zero in each byte that is no digit. A carry of + 0x06 only reaches
+    // bytes after the first such byte, which are not counted.
+    const quint64 other = ((word & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL)
+        | (((word + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL);
+    const int count = other == 0 ? 8 : int(qCountTrailingZeroBits(other) >> 3);
+    if (count == 0)
+        return 0;
+    // The digits moved to the top, '0' in front: eight digits to convert.
+    quint64 digits = count == 8 ? word : (word << (8 * (8 - count))) | (0x3030303030303030ULL >> (8 * count));
+    digits -= 0x3030303030303030ULL;
+    digits = digits * 10 + (digits >> 8);
+    digits = (((digits & 0x000000FF000000FFULL) * 0x000F424000000064ULL)
+              + (((digits >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL))
+        >> 32;
+    *value = digits;
+    return count;
+}
+#endif
+
 inline const char* scanField(const char* p, const char* e, bool* plain, bool* negative, qint64* value)
 {
-    const char* q = p;
-    while (q < e && isAsciiSpace(*q))
-        ++q;
+    const char* q = skipBlanks(p, e);
+    if (q < e && unsigned(*q - '\t') <= 4u) {
+        while (q < e && isAsciiSpace(*q))
+            ++q;
+    }
     bool minus = false;
     if (q < e && (*q == '-' || *q == '+')) {
         minus = *q == '-';
@@ -149,13 +194,31 @@ inline const char* scanField(const char* p, const char* e, bool* plain, bool* ne
     }
     const char* digits = q;
     quint64 acc = 0;
-    while (q < e && unsigned(*q - '0') <= 9u) {
-        acc = acc * 10u + unsigned(*q - '0');
-        ++q;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    if (e - q >= 8) {
+        quint64 word;
+        std::memcpy(&word, q, 8);
+        const int count = leadingDigits(word, &acc);
+        q += count;
+        if (count == 8) { // more may follow
+            while (q < e && unsigned(*q - '0') <= 9u) {
+                acc = acc * 10u + unsigned(*q - '0');
+                ++q;
+            }
+        }
+    }
+#endif
+    if (q == digits) {
+        while (q < e && unsigned(*q - '0') <= 9u) {
+            acc = acc * 10u + unsigned(*q - '0');
+            ++q;
+        }
     }
     const long count = long(q - digits);
-    while (q < e && isAsciiSpace(*q))
-        ++q;
+    if (q < e && *q != ',') {
+        while (q < e && isAsciiSpace(*q))
+            ++q;
+    }
     if (q == e || *q == ',') {
         *plain = count >= 1 && count <= 15;
         *negative = minus;
@@ -495,14 +558,15 @@ bool ComtradeReader::readDat(QIODevice* device)
         sample.index = fields.toInt();
         sample.timestamp = fields.toDouble();
         bool complete = true;
-        sample.analogValues.resize(analogCount);
+        // Sized exactly: resize() would leave room to grow in every sample.
+        sample.analogValues = QVector<double>(analogCount);
         double* analog = sample.analogValues.data();
         for (int i = 0; i < analogCount && complete; ++i) {
             complete = !fields.atEnd();
             if (complete)
                 analog[i] = fields.toDouble();
         }
-        sample.digitalValues.resize(digitalCount);
+        sample.digitalValues = QVector<int>(digitalCount);
         int* digital = sample.digitalValues.data();
         for (int i = 0; i < digitalCount && complete; ++i) {
             complete = !fields.atEnd();
