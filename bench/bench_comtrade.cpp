@@ -5,6 +5,7 @@
 // samples. Not a test; scripts/bench.sh builds and runs it.
 //   bench_comtrade [MB]          (size of the large record, default 100)
 //   bench_comtrade --read CFG    (only reads the record; used for the memory figure)
+//   bench_comtrade --time CFG N  (the best of N reads of a record, in seconds)
 #include "ComtradeReader.h"
 #include "ComtradeWriter.h"
 
@@ -197,10 +198,10 @@ qint64 bestWcLines(const QString& dat)
     return best;
 }
 
-qint64 bestRead(const Written& w)
+qint64 bestRead(const Written& w, int times = 3)
 {
     qint64 best = -1;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < times; ++i) {
         ComtradeReader reader;
         QElapsedTimer timer;
         timer.start();
@@ -239,6 +240,15 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quiet);
     if (argc == 3 && QByteArray(argv[1]) == "--read")
         return readOnly(argv[2]);
+    if (argc == 4 && QByteArray(argv[1]) == "--time") {
+        ComtradeReader probe;
+        const QString cfg = QString::fromLocal8Bit(argv[2]);
+        Written w;
+        w.cfg = cfg;
+        w.samples = probe.load(cfg, comtradeDatPath(cfg), comtradeHdrPath(cfg)) ? probe.samples().size() : -1;
+        std::printf("%.4f\n", double(bestRead(w, std::atoi(argv[3]))) / 1e9);
+        return 0;
+    }
     if (argc == 5 && QByteArray(argv[1]) == "--write")
         return writeOnly(argv[2], argv[3], argv[4]);
     const qint64 largeMb = argc > 1 ? std::atoll(argv[1]) : 100;

@@ -133,12 +133,8 @@ inline bool isAsciiSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Scans a field from p up to the next comma or e. A plain integer of at
-// most 15 digits, blanks around it, gives *plain true and its value (which
-// a double holds exactly); anything else is left to the text conversion.
-// Returns where the field ends.
-// The fields of the files this program writes are padded with blanks to
-// ten characters: skipped eight at a time.
+// The fields this program writes are padded with blanks to ten
+// characters: they are skipped eight at a time.
 inline const char* skipBlanks(const char* q, const char* e)
 {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
@@ -156,30 +152,10 @@ inline const char* skipBlanks(const char* q, const char* e)
     return q;
 }
 
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-// The count of leading decimal digits in the eight bytes of word (first
-// byte lowest) and, for one to eight of them, their value.
-inline int leadingDigits(quint64 word, quint64* value)
-{
-    // Non-zero in each byte that is no digit. A carry of + 0x06 only reaches
-    // bytes after the first such byte, which are not counted.
-    const quint64 other = ((word & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL)
-        | (((word + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL);
-    const int count = other == 0 ? 8 : int(qCountTrailingZeroBits(other) >> 3);
-    if (count == 0)
-        return 0;
-    // The digits moved to the top, '0' in front: eight digits to convert.
-    quint64 digits = count == 8 ? word : (word << (8 * (8 - count))) | (0x3030303030303030ULL >> (8 * count));
-    digits -= 0x3030303030303030ULL;
-    digits = digits * 10 + (digits >> 8);
-    digits = (((digits & 0x000000FF000000FFULL) * 0x000F424000000064ULL)
-              + (((digits >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL))
-        >> 32;
-    *value = digits;
-    return count;
-}
-#endif
-
+// Scans a field from p up to the next comma or e. A plain integer of at
+// most 15 digits, blanks around it, gives *plain true and its value (which
+// a double holds exactly); anything else is left to the text conversion.
+// Returns where the field ends.
 inline const char* scanField(const char* p, const char* e, bool* plain, bool* negative, qint64* value)
 {
     const char* q = skipBlanks(p, e);
@@ -194,25 +170,9 @@ inline const char* scanField(const char* p, const char* e, bool* plain, bool* ne
     }
     const char* digits = q;
     quint64 acc = 0;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    if (e - q >= 8) {
-        quint64 word;
-        std::memcpy(&word, q, 8);
-        const int count = leadingDigits(word, &acc);
-        q += count;
-        if (count == 8) { // more may follow
-            while (q < e && unsigned(*q - '0') <= 9u) {
-                acc = acc * 10u + unsigned(*q - '0');
-                ++q;
-            }
-        }
-    }
-#endif
-    if (q == digits) {
-        while (q < e && unsigned(*q - '0') <= 9u) {
-            acc = acc * 10u + unsigned(*q - '0');
-            ++q;
-        }
+    while (q < e && unsigned(*q - '0') <= 9u) {
+        acc = acc * 10u + unsigned(*q - '0');
+        ++q;
     }
     const long count = long(q - digits);
     if (q < e && *q != ',') {
@@ -228,6 +188,19 @@ inline const char* scanField(const char* p, const char* e, bool* plain, bool* ne
     *plain = false;
     const void* comma = std::memchr(q, ',', size_t(e - q));
     return comma ? static_cast<const char*>(comma) : e;
+}
+
+// The value with the sign bit set when negative, without a branch (the
+// signs of samples follow no pattern); -0 stays -0, as QString reads it.
+inline double signedValue(bool negative, qint64 value)
+{
+    const double magnitude = double(value);
+    quint64 bits;
+    std::memcpy(&bits, &magnitude, sizeof(bits));
+    bits |= quint64(negative) << 63;
+    double result;
+    std::memcpy(&result, &bits, sizeof(result));
+    return result;
 }
 
 inline QString fieldText(const char* begin, const char* end)
@@ -256,7 +229,7 @@ public:
         const char* start = m_p;
         advance(scanField(m_p, m_end, &plain, &negative, &value));
         if (plain)
-            return negative ? -double(value) : double(value);
+            return signedValue(negative, value);
         return fieldText(start, m_fieldEnd).toDouble();
     }
 

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -428,6 +429,61 @@ private slots:
         QCOMPARE(std::signbit(sample.analogValues.at(0)), std::signbit(text.toDouble()));
         QCOMPARE(sample.analogValues.at(0), text.toDouble());
         QCOMPARE(sample.digitalValues.at(0), text.toInt());
+    }
+
+    // Random fields of blanks, signs, digits and other characters: each
+    // reads as QString's conversions read it.
+    void randomFieldsReadAsTheirTexts()
+    {
+        QRandomGenerator random(20240131);
+        const QByteArray alphabet(" \t-+0123456789.eEx,\xC2\xA0");
+        const auto field = [&]() {
+            QByteArray text;
+            const int length = int(random.bounded(14));
+            const bool padded = random.bounded(2) == 0;
+            for (int i = 0; i < length; ++i) {
+                const char c = padded && i > 3 ? char('0' + random.bounded(10)) : alphabet.at(int(random.bounded(alphabet.size())));
+                if (c != ',')
+                    text += c;
+            }
+            if (padded)
+                text = text.rightJustified(10, ' ');
+            return text;
+        };
+        const QByteArray cfg = "ZV,1\n6,3A,3D\n1,A,A,XX,A,1,0,0,-32768,32767\n2,B,A,XX,A,1,0,0,-32768,32767\n"
+                               "3,C,A,XX,A,1,0,0,-32768,32767\n4,D,0\n5,E,0\n6,F,0\n50\n1\n1000,1\n"
+                               "1/31/24,14:23:05.047000\n1/31/24,14:23:5.007000\nASCII\n";
+        QList<QList<QByteArray>> lines;
+        QByteArray dat;
+        for (int n = 0; n < 3000; ++n) {
+            QList<QByteArray> fields;
+            for (int k = 0; k < 8; ++k)
+                fields << field();
+            dat += fields.join(',') + (n % 3 == 0 ? ",  extra\n" : "\n");
+            lines << fields;
+        }
+        QBuffer cfgDevice;
+        cfgDevice.setData(cfg);
+        QBuffer datDevice(&dat);
+        QVERIFY(cfgDevice.open(QIODevice::ReadOnly) && datDevice.open(QIODevice::ReadOnly));
+        ComtradeReader reader;
+        QVERIFY(reader.load(&cfgDevice, &datDevice, nullptr));
+        QCOMPARE(reader.samples().size(), lines.size());
+        const auto text = [](const QByteArray& f) { return QString::fromLocal8Bit(f).trimmed(); };
+        const auto same = [](double a, double b) {
+            return (a == b || (std::isnan(a) && std::isnan(b))) && std::signbit(a) == std::signbit(b);
+        };
+        for (int n = 0; n < lines.size(); ++n) {
+            const ComtradeSample& s = reader.samples().at(n);
+            const QList<QByteArray>& f = lines.at(n);
+            const QString where = QString("line %1: ").arg(n) + QString::fromUtf8(f.join(','));
+            QVERIFY2(s.index == text(f.at(0)).toInt(), qPrintable(where));
+            QVERIFY2(same(s.timestamp, text(f.at(1)).toDouble()), qPrintable(where));
+            for (int j = 0; j < 3; ++j) {
+                QVERIFY2(same(s.analogValues.at(j), text(f.at(2 + j)).toDouble()), qPrintable(where));
+                QVERIFY2(s.digitalValues.at(j) == text(f.at(5 + j)).toInt(), qPrintable(where));
+            }
+        }
     }
 
     void debugDumps()
