@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>Тип файла данных %1 не поддерживается.</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>В файле данных нет ни одной выборки.</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>Не удаётся открыть файл конфигурации.</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>Файл конфигурации неверен.</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>Файл конфигурации заканчивается раньше строк всех его каналов.</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>Не удаётся открыть файл данных.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionDialog</name>
     <message>
         <source>New Connection</source>
@@ -443,6 +470,62 @@
     <message>
         <source>Upload</source>
         <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation>Действ. знач.</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Фаза</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>Мгновенное</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>1-я гармоника</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2-я гармоника</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3-я гармоника</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4-я гармоника</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5-я гармоника</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6-я гармоника</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7-я гармоника</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8-я гармоника</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9-я гармоника</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>Исходное</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
     </message>
 </context>
 <context>

@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>不支持数据文件类型 %1。</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>数据文件中没有采样点。</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>无法打开配置文件。</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>配置文件无效。</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>配置文件在通道行结束前就已结束。</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>无法打开数据文件。</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionDialog</name>
     <message>
         <source>New Connection</source>
@@ -443,6 +470,62 @@
     <message>
         <source>Upload</source>
         <translation>上传</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation>有效值</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>相位</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>瞬时值</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>基波</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2次谐波</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3次谐波</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4次谐波</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5次谐波</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6次谐波</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7次谐波</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8次谐波</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9次谐波</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>原始值</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
     </message>
 </context>
 <context>
