@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QIODevice>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
