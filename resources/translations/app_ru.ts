@@ -403,11 +403,11 @@ Please try again.</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Ввести</translation>
+        <translation>Введена</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation>Вывести</translation>
+        <translation>Выведена</translation>
     </message>
     <message>
         <source>Operation</source>
