@@ -17,6 +17,45 @@
     </message>
 </context>
 <context>
+    <name>AnalogViewWidget</name>
+    <message>
+        <source>PROT VAL</source>
+        <translation>Защита</translation>
+    </message>
+    <message>
+        <source>MEA VAL</source>
+        <translation>Измерения</translation>
+    </message>
+    <message>
+        <source>PULS VAL</source>
+        <translation>Импульсы</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+</context>
+<context>
     <name>AutoCloseDialog</name>
     <message>
         <source>OK</source>
@@ -120,6 +159,37 @@ Please try again.</source>
     <message>
         <source>Download failed</source>
         <translation>Ошибка записи</translation>
+    </message>
+</context>
+<context>
+    <name>BOControlWidget</name>
+    <message>
+        <source>BO TEST</source>
+        <translation>Тест выходов</translation>
+    </message>
+    <message>
+        <source>BO</source>
+        <translation>ДВ</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет соединения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Running...</source>
+        <translation>Выполняется...</translation>
+    </message>
+    <message>
+        <source>Operation Successful</source>
+        <translation>Операция выполнена успешно</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>Операция не выполнена</translation>
     </message>
 </context>
 <context>
