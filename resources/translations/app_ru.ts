@@ -305,7 +305,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Relative Time</source>
-        <translation>Относительное время</translation>
+        <translation>Отн. время</translation>
     </message>
     <message>
         <source>Action Value</source>

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QTabWidget>
 #include <QTableView>
@@ -77,6 +78,11 @@ int main(int argc, char** argv)
     const auto app = createTestApplication(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
+    // The look the program gives itself at start-up.
+    initZevoResources();
+    QFile style(QStringLiteral(":/qss/style.qss"));
+    if (style.open(QIODevice::ReadOnly))
+        app->setStyleSheet(QString::fromUtf8(style.readAll()));
     setDeviceModel(QStringLiteral("ZR301"));
 
     for (const QString language : {"zh", "en", "ru"}) {
