@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Tarvinel Electric Co., Ltd.</source>
+        <translation>ООО «Тарвинел Электрик»</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>ZEVO Online Debugging Software</source>
+        <translation>Онлайн-отладчик ZEVO</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>Дата выпуска</translation>
+    </message>
+</context>
+<context>
     <name>AnalogGroupModel</name>
     <message>
         <source>Name</source>
@@ -226,6 +249,33 @@ Please try again.</source>
     <message>
         <source>This cell cannot be checked</source>
         <translation>Эту ячейку нельзя отметить</translation>
+    </message>
+</context>
+<context>
+    <name>FontSizeDialog</name>
+    <message>
+        <source>Font Size Settings</source>
+        <translation>Настройка размера шрифта</translation>
+    </message>
+    <message>
+        <source>Select font size:</source>
+        <translation>Размер шрифта:</translation>
+    </message>
+    <message>
+        <source>AaBbCc123456</source>
+        <translation>AaBbCc123456 АаБбВв</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Preview:</source>
+        <translation>Образец:</translation>
     </message>
 </context>
 <context>

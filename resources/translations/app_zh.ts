@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Tarvinel Electric Co., Ltd.</source>
+        <translation>塔维内尔电气有限公司</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>ZEVO Online Debugging Software</source>
+        <translation>ZEVO 在线调试软件</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>发布日期</translation>
+    </message>
+</context>
+<context>
     <name>AnalogGroupModel</name>
     <message>
         <source>Name</source>
@@ -226,6 +249,33 @@ Please try again.</source>
     <message>
         <source>This cell cannot be checked</source>
         <translation>此单元格不可勾选</translation>
+    </message>
+</context>
+<context>
+    <name>FontSizeDialog</name>
+    <message>
+        <source>Font Size Settings</source>
+        <translation>字体大小设置</translation>
+    </message>
+    <message>
+        <source>Select font size:</source>
+        <translation>选择字体大小：</translation>
+    </message>
+    <message>
+        <source>AaBbCc123456</source>
+        <translation>AaBbCc123456 字体预览</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Preview:</source>
+        <translation>预览：</translation>
     </message>
 </context>
 <context>
