@@ -331,6 +331,121 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>DeviceUpgradeWidget</name>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Файл не существует.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Не удаётся прочитать файл.</translation>
+    </message>
+    <message>
+        <source>The file holds no S-record line.</source>
+        <translation>В файле нет ни одной строки S-записи.</translation>
+    </message>
+    <message>
+        <source>does not start with S</source>
+        <translation>не начинается с S</translation>
+    </message>
+    <message>
+        <source>no type digit after S</source>
+        <translation>нет цифры типа после S</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not two hex digits</source>
+        <translation>«%1» — не две шестнадцатеричные цифры</translation>
+    </message>
+    <message>
+        <source>odd number of hex digits</source>
+        <translation>нечётное число шестнадцатеричных цифр</translation>
+    </message>
+    <message>
+        <source>no byte count</source>
+        <translation>нет счётчика байтов</translation>
+    </message>
+    <message>
+        <source>byte count %1 does not match the %2 bytes after it</source>
+        <translation>счётчик байтов %1 не совпадает с %2 байтами после него</translation>
+    </message>
+    <message>
+        <source>no checksum</source>
+        <translation>нет контрольной суммы</translation>
+    </message>
+    <message>
+        <source>checksum %1 instead of %2</source>
+        <translation>контрольная сумма %1 вместо %2</translation>
+    </message>
+    <message>
+        <source>longer than an S-record can be</source>
+        <translation>длиннее допустимой S-записи</translation>
+    </message>
+    <message>
+        <source>more than %1 lines</source>
+        <translation>больше %1 строк</translation>
+    </message>
+    <message>
+        <source>Line %1 is invalid (%2): %3</source>
+        <translation>Строка %1 неверна (%2): %3</translation>
+    </message>
+    <message>
+        <source>Invalid hex:</source>
+        <translation>Неверные шестнадцатеричные данные:</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Байт</translation>
+    </message>
+    <message>
+        <source>Sending end-of-transmission flag:</source>
+        <translation>Отправка признака конца передачи:</translation>
+    </message>
+    <message>
+        <source>Device is online!</source>
+        <translation>Устройство на связи!</translation>
+    </message>
+    <message>
+        <source>Invalid response!</source>
+        <translation>Неверный ответ!</translation>
+    </message>
+    <message>
+        <source>Download completed!</source>
+        <translation>Загрузка завершена!</translation>
+    </message>
+    <message>
+        <source>Start programming!</source>
+        <translation>Начало программирования!</translation>
+    </message>
+    <message>
+        <source>Received correctly!</source>
+        <translation>Принято верно!</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>ГБ</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>КБ</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>байт</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Принято</translation>
+    </message>
+</context>
+<context>
     <name>ExclusiveCheckTableModel</name>
     <message>
         <source>This cell cannot be checked</source>

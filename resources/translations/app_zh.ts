@@ -331,6 +331,121 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>DeviceUpgradeWidget</name>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>文件不存在。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取文件。</translation>
+    </message>
+    <message>
+        <source>The file holds no S-record line.</source>
+        <translation>文件中没有 S 记录行。</translation>
+    </message>
+    <message>
+        <source>does not start with S</source>
+        <translation>不是以 S 开头</translation>
+    </message>
+    <message>
+        <source>no type digit after S</source>
+        <translation>S 后没有类型数字</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not two hex digits</source>
+        <translation>“%1”不是两位十六进制数字</translation>
+    </message>
+    <message>
+        <source>odd number of hex digits</source>
+        <translation>十六进制数字个数为奇数</translation>
+    </message>
+    <message>
+        <source>no byte count</source>
+        <translation>没有字节数</translation>
+    </message>
+    <message>
+        <source>byte count %1 does not match the %2 bytes after it</source>
+        <translation>字节数 %1 与其后的 %2 个字节不符</translation>
+    </message>
+    <message>
+        <source>no checksum</source>
+        <translation>没有校验和</translation>
+    </message>
+    <message>
+        <source>checksum %1 instead of %2</source>
+        <translation>校验和为 %1，应为 %2</translation>
+    </message>
+    <message>
+        <source>longer than an S-record can be</source>
+        <translation>超过 S 记录的最大长度</translation>
+    </message>
+    <message>
+        <source>more than %1 lines</source>
+        <translation>超过 %1 行</translation>
+    </message>
+    <message>
+        <source>Line %1 is invalid (%2): %3</source>
+        <translation>第 %1 行无效（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Invalid hex:</source>
+        <translation>无效的十六进制：</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Sending end-of-transmission flag:</source>
+        <translation>发送传输结束标志：</translation>
+    </message>
+    <message>
+        <source>Device is online!</source>
+        <translation>装置已在线！</translation>
+    </message>
+    <message>
+        <source>Invalid response!</source>
+        <translation>无效的应答！</translation>
+    </message>
+    <message>
+        <source>Download completed!</source>
+        <translation>下载完成！</translation>
+    </message>
+    <message>
+        <source>Start programming!</source>
+        <translation>开始烧写！</translation>
+    </message>
+    <message>
+        <source>Received correctly!</source>
+        <translation>接收正确！</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>接收</translation>
+    </message>
+</context>
+<context>
     <name>ExclusiveCheckTableModel</name>
     <message>
         <source>This cell cannot be checked</source>
