@@ -90,6 +90,101 @@
     </message>
 </context>
 <context>
+    <name>BIViewWidget</name>
+    <message>
+        <source>BI DISPLAY</source>
+        <translation>Состояние ДВ</translation>
+    </message>
+    <message>
+        <source>BI NAME</source>
+        <translation>Названия ДВ</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Unable to modify BI name when the device language is set to Chinese.</source>
+        <translation>Нельзя изменить названия ДВ, пока на устройстве выбран китайский язык.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name exceeds 10 characters.
+Please try again.</source>
+        <translation>Не удалось изменить название ДВ.
+Новое название длиннее 10 символов.
+Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name contains unsupported characters.
+Please try again.</source>
+        <translation>Не удалось изменить название ДВ.
+Новое название содержит недопустимые символы.
+Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>Запись...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>Загрузка выполнена</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>Запись выполнена</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Ошибка записи</translation>
+    </message>
+</context>
+<context>
     <name>BOControlWidget</name>
     <message>
         <source>BO TEST</source>
@@ -544,7 +639,7 @@
     </message>
     <message>
         <source>Relative Time</source>
-        <translation>Относительное время</translation>
+        <translation>Отн. время</translation>
     </message>
     <message>
         <source>Action Value</source>
@@ -553,6 +648,109 @@
     <message>
         <source>Phase</source>
         <translation>Фаза</translation>
+    </message>
+</context>
+<context>
+    <name>ReportViewWidget</name>
+    <message>
+        <source>Occurred</source>
+        <translation>Возникло</translation>
+    </message>
+    <message>
+        <source>Disappeared</source>
+        <translation>Исчезло</translation>
+    </message>
+    <message>
+        <source>TRIP RPT</source>
+        <translation>Журнал отключений</translation>
+    </message>
+    <message>
+        <source>SUPERV RPT</source>
+        <translation>Журнал самоконтроля</translation>
+    </message>
+    <message>
+        <source>SOE RPT</source>
+        <translation>Журнал SOE</translation>
+    </message>
+    <message>
+        <source>OPR RCD</source>
+        <translation>Журнал операций</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Следующая страница</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>CLR RPT</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>RECORDS</source>
+        <translation>ЖУРНАЛЫ</translation>
+    </message>
+    <message>
+        <source>There is no data on the current page</source>
+        <translation>На текущей странице нет данных</translation>
+    </message>
+    <message>
+        <source>Do you want to clear all category event reports? (including trip report, supervising report, SOE report, operation record)</source>
+        <translation>Очистить журналы событий всех категорий? (журнал отключений, журнал самоконтроля, журнал SOE, журнал операций)</translation>
+    </message>
+    <message>
+        <source>Clearing...</source>
+        <translation>Очистка...</translation>
+    </message>
+    <message>
+        <source>Clear Successful.</source>
+        <translation>Очистка выполнена.</translation>
+    </message>
+    <message>
+        <source>Clear Failed.</source>
+        <translation>Ошибка очистки.</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
     </message>
 </context>
 <context>
@@ -662,6 +860,73 @@
     <message>
         <source>Closing the window will stop searching for devices. Do you want to continue?</source>
         <translation>Закрытие окна остановит поиск устройств. Продолжить?</translation>
+    </message>
+</context>
+<context>
+    <name>YaBanViewWidget</name>
+    <message>
+        <source>LINKS</source>
+        <translation>Накладки</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Введена</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Выведена</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Executing...</source>
+        <translation>Выполнение...</translation>
+    </message>
+    <message>
+        <source>LINK MODIFY OK</source>
+        <translation>Накладка изменена</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>Операция не выполнена</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
     </message>
 </context>
 </TS>
