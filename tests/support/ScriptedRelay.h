@@ -40,6 +40,7 @@ public:
         uchar width = 0;
         quint32 word = 0;
         int precisionLead = -1;      // >= 0: two precision numbers, this one first
+        QString precisionText = {};  // not empty: the precision as this text
         bool malformedRange = false; // a range of two numbers
         bool valueOnly = false;      // in the values answer alone
         bool noValue = false;        // left out of the values answer

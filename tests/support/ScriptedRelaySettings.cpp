@@ -43,6 +43,8 @@ Item valueItem(const ScriptedRelay::SettingPoint& s)
 
 Item precisionItem(const ScriptedRelay::SettingPoint& s)
 {
+    if (!s.precisionText.isEmpty())
+        return text(3, s.entry, kKodPrecision, s.precisionText);
     if (s.precisionLead < 0)
         return unsignedValue(3, s.entry, kKodPrecision, s.precision, 1);
     QByteArray bytes;
