@@ -55,14 +55,16 @@ QString DialogDriver::describe(QWidget* dialog)
 }
 
 // The action runs from the event loop, not from the timer's slot, so a
-// dialog it opens in turn is seen by the next poll. A dialog that becomes
-// the active one again after a nested one closed counts as a new one.
+// dialog it opens in turn is seen by the next poll. A dialog is handed to
+// one action only, also when it becomes the active one again after a
+// nested one closed: the action that opened the nested one goes on with it.
 void DialogDriver::poll()
 {
+    static const char* const seenMark = "dialogDriverSeen";
     QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->isVisible() || dialog == m_current)
+    if (!dialog || !dialog->isVisible() || dialog->property(seenMark).toBool())
         return;
-    m_current = dialog;
+    dialog->setProperty(seenMark, true);
     m_seen << describe(dialog);
     const Action action = m_actions.isEmpty() ? pressCancel() : m_actions.takeFirst();
     QPointer<QWidget> target(dialog);
@@ -77,7 +79,8 @@ DialogDriver::Action DialogDriver::pressOk()
     return [](QWidget* dialog) {
         if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
             for (QAbstractButton* button : box->buttons()) {
-                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
+                if (role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole) {
                     clickButton(button);
                     return;
                 }
@@ -145,8 +148,16 @@ DialogDriver::Action DialogDriver::chooseFile(const QString& path)
             pressCancel()(dialog);
             return;
         }
-        fileDialog->selectFile(path);
-        static_cast<QDialog*>(fileDialog)->accept();
+        // Typed into the file name field, as a user would.
+        auto* nameEdit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nameEdit) {
+            pressCancel()(dialog);
+            return;
+        }
+        nameEdit->setFocus();
+        nameEdit->selectAll();
+        QTest::keyClicks(nameEdit, path);
+        QTest::keyClick(nameEdit, Qt::Key_Enter);
     };
 }
 

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -22,7 +21,7 @@ class QWidget;
 class SettingsGroupModel;
 
 // Answers the modal dialogs of a test one after the other, as a user
-// would: each time a dialog becomes the active modal widget it is recorded
+// would: each dialog that becomes the active modal widget is recorded
 // ("title: text", the countdown left out) and handed to the next queued
 // action. A dialog with no action left is closed as rejected.
 class DialogDriver : public QObject
@@ -55,7 +54,6 @@ private:
     void poll();
 
     QTimer m_timer;
-    QPointer<QWidget> m_current;
     QList<Action> m_actions;
     QStringList m_seen;
 };

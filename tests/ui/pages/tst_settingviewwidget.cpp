@@ -510,8 +510,7 @@ private slots:
 
         QTest::newRow("code prompt cancelled") << QStringList{"cancel"} << QStringList{"code"};
         QTest::newRow("wrong code, then cancelled")
-            << QStringList{"wrong", "ok", "cancel"}
-            << QStringList{"code", "Code Verification: Incorrect code, please try again!", "code"};
+            << QStringList{"wrong", "ok"} << QStringList{"code", "Code Verification: Incorrect code, please try again!"};
         QTest::newRow("group dialog cancelled") << QStringList{"code", "cancel"}
                                                 << QStringList{"code", "Enter Setting Group: Group:"};
     }
@@ -532,8 +531,15 @@ private slots:
                 f.dialogs.then(DialogDriver::pressCancel());
             else if (step == QLatin1String("ok"))
                 f.dialogs.then(DialogDriver::pressOk());
+            else if (step == QLatin1String("wrong"))
+                // The prompt stays open after the note on the wrong code; then Cancel.
+                f.dialogs.then([](QWidget* dialog) {
+                    DialogDriver::typeCode(QStringLiteral("73"))(dialog);
+                    QVERIFY(dialog->isVisible());
+                    DialogDriver::pressCancel()(dialog);
+                });
             else
-                f.dialogs.then(DialogDriver::typeCode(step == QLatin1String("wrong") ? "73" : "37"));
+                f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
         }
         clickButton(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(seen.size()));
