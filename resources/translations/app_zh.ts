@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Tarvinel Electric Co., Ltd.</source>
+        <translation>塔维内尔电气有限公司</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>ZEVO Online Debugging Software</source>
+        <translation>ZEVO 在线调试软件</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>发布日期</translation>
+    </message>
+</context>
+<context>
     <name>AnalogGroupModel</name>
     <message>
         <source>Name</source>
@@ -17,6 +40,45 @@
     </message>
 </context>
 <context>
+    <name>AnalogViewWidget</name>
+    <message>
+        <source>PROT VAL</source>
+        <translation>保护值</translation>
+    </message>
+    <message>
+        <source>MEA VAL</source>
+        <translation>测量值</translation>
+    </message>
+    <message>
+        <source>PULS VAL</source>
+        <translation>脉冲值</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存 Excel 文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败。请检查该文件是否已被打开或正在使用。</translation>
+    </message>
+</context>
+<context>
     <name>AutoCloseDialog</name>
     <message>
         <source>OK</source>
@@ -25,6 +87,37 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>BOControlWidget</name>
+    <message>
+        <source>BO TEST</source>
+        <translation>开出传动</translation>
+    </message>
+    <message>
+        <source>BO</source>
+        <translation>开出</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接设备，请先连接。</translation>
+    </message>
+    <message>
+        <source>Running...</source>
+        <translation>正在执行...</translation>
+    </message>
+    <message>
+        <source>Operation Successful</source>
+        <translation>操作成功</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>操作失败</translation>
     </message>
 </context>
 <context>
@@ -61,6 +154,33 @@
     <message>
         <source>This cell cannot be checked</source>
         <translation>此单元格不可勾选</translation>
+    </message>
+</context>
+<context>
+    <name>FontSizeDialog</name>
+    <message>
+        <source>Font Size Settings</source>
+        <translation>字体大小设置</translation>
+    </message>
+    <message>
+        <source>Select font size:</source>
+        <translation>选择字体大小：</translation>
+    </message>
+    <message>
+        <source>AaBbCc123456</source>
+        <translation>AaBbCc123456 字体预览</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Preview:</source>
+        <translation>预览：</translation>
     </message>
 </context>
 <context>

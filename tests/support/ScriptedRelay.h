@@ -73,9 +73,11 @@ public:
     // Each answer in a write of its own, gapMs after the one before: more than
     // the TCP link's gathering time, so every answer is a block of its own.
     RelayPeer::Responder responder(int gapMs = 40);
+    // Changes the script under the lock, while the peer may be answering.
+    void update(const std::function<void(ScriptedRelay&)>& change);
 
     uchar address = kAddress;
-    // By group: 6, 7 (GI), 0xF1, 0xF4, 14 (links); name lists also 0xF2
+    // By group: 6, 7 (GI), 10 (pulses), 0xF1, 0xF4, 14 (links); name lists also 0xF2
     // (binary inputs), 0xF3 (binary outputs) and 0xE1 to 0xEF (report
     // names). A group with an empty list answers with no items.
     QMap<uchar, QList<Point>> points;
@@ -91,6 +93,10 @@ public:
     uchar activeGroupCause = 0x2A;                   // of the active-group answer
     QList<SettingWrite> settingWrites();             // every item written, in order
     void setActiveSettingGroup(uchar group);
+    // Measurement and binary output pages (ScriptedRelayMeasure.cpp).
+    QList<PeerAsdu::Item> interrogationExtras;    // appended to every GI answer as they stand
+    bool pulseFreezeAnswered = true;              // false: freezes get no answer
+    QSet<uchar> silentBoEntries;                  // binary outputs whose writes get no answer
 
 private:
     QList<QByteArray> answerRead(const QByteArray& request, uchar rii, const PeerAsdu::Item& what);
@@ -99,6 +105,8 @@ private:
     QList<PeerAsdu::Item> settingItems(uchar kod) const;
     QList<QByteArray> answerSettingWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerActiveGroupRead(uchar inf, uchar rii);
+    QList<QByteArray> answerPulseWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    QList<QByteArray> answerBinaryOutput(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
 
     QMutex m_mutex;
     uchar m_selectedSettingGroup = 0;
