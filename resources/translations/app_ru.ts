@@ -93,7 +93,7 @@
     <name>BIControlWordDialog</name>
     <message>
         <source>BI Control Word</source>
-        <translation>Управляющее слово ДВ</translation>
+        <translation>Слово входов</translation>
     </message>
     <message>
         <source>OK</source>
@@ -329,7 +329,7 @@
     </message>
     <message>
         <source>LED Control Word</source>
-        <translation>Управляющее слово светодиодов</translation>
+        <translation>Слово светодиодов</translation>
     </message>
     <message>
         <source>Yellow</source>
@@ -337,15 +337,15 @@
     </message>
     <message>
         <source>BO Control Word</source>
-        <translation>Управляющее слово ДВых</translation>
+        <translation>Слово выходов</translation>
     </message>
     <message>
         <source>FUNC Control Word</source>
-        <translation>Управляющее слово функций</translation>
+        <translation>Слово функций</translation>
     </message>
     <message>
         <source>COMM Control Word</source>
-        <translation>Управляющее слово связи</translation>
+        <translation>Слово связи</translation>
     </message>
     <message>
         <source>Operation</source>
@@ -357,11 +357,11 @@
     </message>
     <message>
         <source>Upload Active Group</source>
-        <translation>Считать активную группу</translation>
+        <translation>Считать акт. группу</translation>
     </message>
     <message>
         <source>Switch Active Group</source>
-        <translation>Сменить активную группу</translation>
+        <translation>Сменить акт. группу</translation>
     </message>
     <message>
         <source>Group:</source>
@@ -385,7 +385,7 @@
     </message>
     <message>
         <source>BI Control Word</source>
-        <translation>Управляющее слово ДВ</translation>
+        <translation>Слово входов</translation>
     </message>
     <message>
         <source>Not connected</source>
