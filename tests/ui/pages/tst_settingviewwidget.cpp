@@ -217,18 +217,18 @@ private slots:
     void uploadTimesOut()
     {
         SettingViewTimes times;
-        times.uploadMs = 300;
+        times.uploadMs = 1000;
         PageFixture f(0, true, times);
         f.bench.relay.settingGroups[0] = {floatPoint(1, "I>1", "A", 5, 0, 10, 2)};
-        f.bench.relay.lateReadsMs[ScriptedRelay::readKey(3, 1)] = 900;
+        f.bench.relay.lateReadsMs[ScriptedRelay::readKey(3, 1)] = 2000;
         QVERIFY(f.connect());
         clickButton(f.button("uploadButton"));
         QVERIFY(f.waitForRequests(6));
-        QTest::qWait(1300);
+        QTest::qWait(2500);
         QCOMPARE(f.dialogs.seen(), QStringList());
         QCOMPARE(f.model()->rowCount(), 0);
         QCOMPARE(f.requests(), uploadRequests(0));
-        QCOMPARE(f.busy.texts("progressLoading"), QStringList{"progressLoading(Uploading...;300)"});
+        QCOMPARE(f.busy.texts("progressLoading"), QStringList{"progressLoading(Uploading...;1000)"});
         QCOMPARE(f.busy.texts("doneLoading"), QStringList());
         QVERIFY(!f.button("downloadButton")->isEnabled());
 
@@ -448,9 +448,7 @@ private slots:
         QFETCH(QStringList, notes);
         QFETCH(int, requestCount);
 
-        SettingViewTimes times;
-        times.downloadMs = 600;
-        PageFixture f(0, true, times);
+        PageFixture f(0, true);
         f.bench.relay.settingGroups[0] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
         QVERIFY(f.connect());
         QVERIFY(f.upload());
@@ -479,7 +477,7 @@ private slots:
     void lateConfirmationWritesNothing()
     {
         SettingViewTimes times;
-        times.downloadMs = 400;
+        times.downloadMs = 1000;
         PageFixture f(99, false, times);
         f.bench.relay.settingGroups[99] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
         const RelayPeer::Responder answers = f.bench.relay.responder();
@@ -487,7 +485,7 @@ private slots:
             QList<PeerReply> replies = answers(request);
             if (request.size() > 5 && uchar(request.at(5)) == 0xF9) {
                 for (PeerReply& reply : replies)
-                    reply.delayMs = 800;
+                    reply.delayMs = 2000;
             }
             return replies;
         });
@@ -497,10 +495,10 @@ private slots:
         f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
         clickButton(f.button("downloadButton"));
         QVERIFY(f.waitForRequests(2));
-        QTest::qWait(1500);
+        QTest::qWait(2600);
         QCOMPARE(f.requests().size(), 2);
         QCOMPARE(f.dialogs.seen().size(), 1);
-        QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Downloading...;400)"});
+        QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Downloading...;1000)"});
     }
 
     void promptsCancelled_data()
