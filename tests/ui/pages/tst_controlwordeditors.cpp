@@ -326,7 +326,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QSize, size);
         QFETCH(QStringList, rows);
-        for (const QString& kind : {"BO", "LED"}) {
+        for (const char* kind : {"BO", "LED"}) {
             G_controlWordColumnHeaders[kind] = QStringList{"Col A", "Col B"};
             G_controlWordRowHeaders[kind] = QStringList{"Row 0", "Row 1"};
         }

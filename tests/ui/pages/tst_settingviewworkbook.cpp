@@ -155,11 +155,11 @@ private slots:
                                    "Mode", "0:Off", "", "1", "[0, 3]",
                                    "Word", "0001", "", "1", "[0000, FFFF]"};
         QStringList cells;
-        for (const QString& reference : {"A1", "B1", "C1"})
-            cells << dump.value(reference).toString();
+        for (const char* reference : {"A1", "B1", "C1"})
+            cells << dump.value(QLatin1String(reference)).toString();
         for (int row = 2; row <= 6; ++row) {
-            for (const QString& column : {"A", "B", "C", "D", "E"})
-                cells << dump.value(column + QString::number(row)).toString();
+            for (const char* column : {"A", "B", "C", "D", "E"})
+                cells << dump.value(QLatin1String(column) + QString::number(row)).toString();
         }
         QCOMPARE(cells, expected);
         QVERIFY(!dump.cells.contains(QStringLiteral("F2")));
