@@ -371,6 +371,13 @@ private slots:
         QTRY_COMPARE(f.requests(), expected);
         QCOMPARE(f.page.settingGroup(), target);
         QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"))->value(), int(target));
+        // The relay read every item of both steps by its own GDD.
+        const QList<ScriptedRelay::SettingWrite> writes = f.bench.relay.settingWrites();
+        QCOMPARE(writes.size(), 2 * int(uchar(hex(items).at(0))));
+        for (const ScriptedRelay::SettingWrite& write : writes)
+            QVERIFY(write.readable);
+        QCOMPARE(writes.first().inf, uchar(0xF9));
+        QCOMPARE(writes.last().inf, uchar(0xFA));
 
         if (protection) {
             QStringList values;
