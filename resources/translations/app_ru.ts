@@ -165,6 +165,119 @@
     </message>
 </context>
 <context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>Тип файла данных %1 не поддерживается.</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>В файле данных нет ни одной выборки.</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>Не удаётся открыть файл конфигурации.</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>Файл конфигурации неверен.</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>Файл конфигурации заканчивается раньше строк всех его каналов.</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>Не удаётся открыть файл данных.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDialog</name>
+    <message>
+        <source>New Connection</source>
+        <translation>Новое подключение</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionWidget</name>
+    <message>
+        <source>New Connection</source>
+        <translation>Новое подключение</translation>
+    </message>
+    <message>
+        <source>Ethernet</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>Serial Port</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>Enter IP address</source>
+        <translation>Введите IP-адрес</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Подключить</translation>
+    </message>
+    <message>
+        <source>Connection Method</source>
+        <translation>Способ подключения</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>Скорость:</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Дополнительные настройки</translation>
+    </message>
+    <message>
+        <source>CPU Number:</source>
+        <translation>Номер CPU:</translation>
+    </message>
+    <message>
+        <source>Show/Hide Advanced Settings</source>
+        <translation>Показать/скрыть дополнительные настройки</translation>
+    </message>
+    <message>
+        <source>Connection Failed</source>
+        <translation>Ошибка подключения</translation>
+    </message>
+    <message>
+        <source>Please enter an IP address or use the Find button.</source>
+        <translation>Введите IP-адрес или воспользуйтесь кнопкой «Поиск».</translation>
+    </message>
+    <message>
+        <source>Please select a serial port.</source>
+        <translation>Выберите последовательный порт.</translation>
+    </message>
+    <message>
+        <source>Connecting (%1s)</source>
+        <translation>Подключение (%1 с)</translation>
+    </message>
+    <message>
+        <source>No response received, please check the connection.</source>
+        <translation>Ответ не получен, проверьте подключение.</translation>
+    </message>
+    <message>
+        <source>No response received. Please verify the connection and ensure the baud rate is correct.</source>
+        <translation>Ответ не получен. Проверьте подключение и правильность скорости обмена.</translation>
+    </message>
+    <message>
+        <source>Connection Timeout</source>
+        <translation>Время ожидания истекло</translation>
+    </message>
+</context>
+<context>
     <name>DescRenameModel</name>
     <message>
         <source>Name</source>
@@ -173,6 +286,121 @@
     <message>
         <source>New Name</source>
         <translation>Новое название</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUpgradeWidget</name>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Файл не существует.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Не удаётся прочитать файл.</translation>
+    </message>
+    <message>
+        <source>The file holds no S-record line.</source>
+        <translation>В файле нет ни одной строки S-записи.</translation>
+    </message>
+    <message>
+        <source>does not start with S</source>
+        <translation>не начинается с S</translation>
+    </message>
+    <message>
+        <source>no type digit after S</source>
+        <translation>нет цифры типа после S</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not two hex digits</source>
+        <translation>«%1» — не две шестнадцатеричные цифры</translation>
+    </message>
+    <message>
+        <source>odd number of hex digits</source>
+        <translation>нечётное число шестнадцатеричных цифр</translation>
+    </message>
+    <message>
+        <source>no byte count</source>
+        <translation>нет счётчика байтов</translation>
+    </message>
+    <message>
+        <source>byte count %1 does not match the %2 bytes after it</source>
+        <translation>счётчик байтов %1 не совпадает с %2 байтами после него</translation>
+    </message>
+    <message>
+        <source>no checksum</source>
+        <translation>нет контрольной суммы</translation>
+    </message>
+    <message>
+        <source>checksum %1 instead of %2</source>
+        <translation>контрольная сумма %1 вместо %2</translation>
+    </message>
+    <message>
+        <source>longer than an S-record can be</source>
+        <translation>длиннее допустимой S-записи</translation>
+    </message>
+    <message>
+        <source>more than %1 lines</source>
+        <translation>больше %1 строк</translation>
+    </message>
+    <message>
+        <source>Line %1 is invalid (%2): %3</source>
+        <translation>Строка %1 неверна (%2): %3</translation>
+    </message>
+    <message>
+        <source>Invalid hex:</source>
+        <translation>Неверные шестнадцатеричные данные:</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Байт</translation>
+    </message>
+    <message>
+        <source>Sending end-of-transmission flag:</source>
+        <translation>Отправка признака конца передачи:</translation>
+    </message>
+    <message>
+        <source>Device is online!</source>
+        <translation>Устройство на связи!</translation>
+    </message>
+    <message>
+        <source>Invalid response!</source>
+        <translation>Неверный ответ!</translation>
+    </message>
+    <message>
+        <source>Download completed!</source>
+        <translation>Загрузка завершена!</translation>
+    </message>
+    <message>
+        <source>Start programming!</source>
+        <translation>Начало программирования!</translation>
+    </message>
+    <message>
+        <source>Received correctly!</source>
+        <translation>Принято верно!</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>ГБ</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>КБ</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>байт</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Принято</translation>
     </message>
 </context>
 <context>
@@ -268,6 +496,62 @@
     <message>
         <source>Upload</source>
         <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation>Действ. знач.</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Фаза</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>Мгновенное</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>1-я гармоника</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2-я гармоника</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3-я гармоника</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4-я гармоника</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5-я гармоника</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6-я гармоника</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7-я гармоника</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8-я гармоника</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9-я гармоника</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>Исходное</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
     </message>
     <message>
         <source>Enter Setting Group</source>
@@ -543,6 +827,69 @@
     <message>
         <source>Action</source>
         <translation>Действие</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceFinderWidget</name>
+    <message>
+        <source>Device Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>Program Version</source>
+        <translation>Версия ПО</translation>
+    </message>
+    <message>
+        <source>Sending UDP broadcast, waiting for devices to connect...</source>
+        <translation>Отправка UDP-рассылки, ожидание подключения устройств...</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>Сведения об устройстве</translation>
+    </message>
+    <message>
+        <source>Device Discovery Tool</source>
+        <translation>Поиск устройств</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1048 is already in use.</source>
+        <translation>Ошибка прослушивания порта. Проверьте, не занят ли порт 1048.</translation>
+    </message>
+    <message>
+        <source>Finding devices... %1 s remaining</source>
+        <translation>Поиск устройств... осталось %1 с</translation>
+    </message>
+    <message>
+        <source>Device search stopped.</source>
+        <translation>Поиск устройств остановлен.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Пуск</translation>
+    </message>
+    <message>
+        <source>Waiting for device information...</source>
+        <translation>Ожидание сведений об устройстве...</translation>
+    </message>
+    <message>
+        <source>Closing the window will stop searching for devices. Do you want to continue?</source>
+        <translation>Закрытие окна остановит поиск устройств. Продолжить?</translation>
     </message>
 </context>
 </TS>

@@ -165,6 +165,119 @@
     </message>
 </context>
 <context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>不支持数据文件类型 %1。</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>数据文件中没有采样点。</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>无法打开配置文件。</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>配置文件无效。</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>配置文件在通道行结束前就已结束。</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>无法打开数据文件。</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDialog</name>
+    <message>
+        <source>New Connection</source>
+        <translation>新建连接</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionWidget</name>
+    <message>
+        <source>New Connection</source>
+        <translation>新建连接</translation>
+    </message>
+    <message>
+        <source>Ethernet</source>
+        <translation>以太网</translation>
+    </message>
+    <message>
+        <source>Serial Port</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>Enter IP address</source>
+        <translation>输入IP地址</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Connection Method</source>
+        <translation>连接方式</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>波特率：</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>高级设置</translation>
+    </message>
+    <message>
+        <source>CPU Number:</source>
+        <translation>CPU号：</translation>
+    </message>
+    <message>
+        <source>Show/Hide Advanced Settings</source>
+        <translation>显示/隐藏高级设置</translation>
+    </message>
+    <message>
+        <source>Connection Failed</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>Please enter an IP address or use the Find button.</source>
+        <translation>请输入IP地址或使用查找按钮。</translation>
+    </message>
+    <message>
+        <source>Please select a serial port.</source>
+        <translation>请选择串口。</translation>
+    </message>
+    <message>
+        <source>Connecting (%1s)</source>
+        <translation>正在连接 (%1s)</translation>
+    </message>
+    <message>
+        <source>No response received, please check the connection.</source>
+        <translation>未收到响应，请检查连接。</translation>
+    </message>
+    <message>
+        <source>No response received. Please verify the connection and ensure the baud rate is correct.</source>
+        <translation>未收到响应。请检查连接并确认波特率正确。</translation>
+    </message>
+    <message>
+        <source>Connection Timeout</source>
+        <translation>连接超时</translation>
+    </message>
+</context>
+<context>
     <name>DescRenameModel</name>
     <message>
         <source>Name</source>
@@ -173,6 +286,121 @@
     <message>
         <source>New Name</source>
         <translation>新名称</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUpgradeWidget</name>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>文件不存在。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取文件。</translation>
+    </message>
+    <message>
+        <source>The file holds no S-record line.</source>
+        <translation>文件中没有 S 记录行。</translation>
+    </message>
+    <message>
+        <source>does not start with S</source>
+        <translation>不是以 S 开头</translation>
+    </message>
+    <message>
+        <source>no type digit after S</source>
+        <translation>S 后没有类型数字</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not two hex digits</source>
+        <translation>“%1”不是两位十六进制数字</translation>
+    </message>
+    <message>
+        <source>odd number of hex digits</source>
+        <translation>十六进制数字个数为奇数</translation>
+    </message>
+    <message>
+        <source>no byte count</source>
+        <translation>没有字节数</translation>
+    </message>
+    <message>
+        <source>byte count %1 does not match the %2 bytes after it</source>
+        <translation>字节数 %1 与其后的 %2 个字节不符</translation>
+    </message>
+    <message>
+        <source>no checksum</source>
+        <translation>没有校验和</translation>
+    </message>
+    <message>
+        <source>checksum %1 instead of %2</source>
+        <translation>校验和为 %1，应为 %2</translation>
+    </message>
+    <message>
+        <source>longer than an S-record can be</source>
+        <translation>超过 S 记录的最大长度</translation>
+    </message>
+    <message>
+        <source>more than %1 lines</source>
+        <translation>超过 %1 行</translation>
+    </message>
+    <message>
+        <source>Line %1 is invalid (%2): %3</source>
+        <translation>第 %1 行无效（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Invalid hex:</source>
+        <translation>无效的十六进制：</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Sending end-of-transmission flag:</source>
+        <translation>发送传输结束标志：</translation>
+    </message>
+    <message>
+        <source>Device is online!</source>
+        <translation>装置已在线！</translation>
+    </message>
+    <message>
+        <source>Invalid response!</source>
+        <translation>无效的应答！</translation>
+    </message>
+    <message>
+        <source>Download completed!</source>
+        <translation>下载完成！</translation>
+    </message>
+    <message>
+        <source>Start programming!</source>
+        <translation>开始烧写！</translation>
+    </message>
+    <message>
+        <source>Received correctly!</source>
+        <translation>接收正确！</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>接收</translation>
     </message>
 </context>
 <context>
@@ -268,6 +496,62 @@
     <message>
         <source>Upload</source>
         <translation>上传</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation>有效值</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>相位</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>瞬时值</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>基波</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2次谐波</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3次谐波</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4次谐波</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5次谐波</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6次谐波</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7次谐波</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8次谐波</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9次谐波</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>原始值</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
     </message>
     <message>
         <source>Enter Setting Group</source>
@@ -543,6 +827,69 @@
     <message>
         <source>Action</source>
         <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceFinderWidget</name>
+    <message>
+        <source>Device Model</source>
+        <translation>装置型号</translation>
+    </message>
+    <message>
+        <source>Program Version</source>
+        <translation>程序版本</translation>
+    </message>
+    <message>
+        <source>Sending UDP broadcast, waiting for devices to connect...</source>
+        <translation>正在发送UDP广播，等待装置连接...</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>装置信息</translation>
+    </message>
+    <message>
+        <source>Device Discovery Tool</source>
+        <translation>装置查找工具</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1048 is already in use.</source>
+        <translation>端口监听错误。请检查端口1048是否已被占用。</translation>
+    </message>
+    <message>
+        <source>Finding devices... %1 s remaining</source>
+        <translation>正在查找装置... 剩余 %1 秒</translation>
+    </message>
+    <message>
+        <source>Device search stopped.</source>
+        <translation>装置查找已停止。</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Waiting for device information...</source>
+        <translation>正在等待装置信息...</translation>
+    </message>
+    <message>
+        <source>Closing the window will stop searching for devices. Do you want to continue?</source>
+        <translation>关闭窗口将停止查找装置。是否继续？</translation>
     </message>
 </context>
 </TS>
