@@ -1,4 +1,5 @@
 #include "ComtradeReader.h"
+#include "ContextTranslator.h"
 #include "LogCapture.h"
 
 #include <QBuffer>
@@ -191,6 +192,16 @@ private slots:
         QVERIFY(reader.config().analogChannels.size() <= 3);
         QVERIFY(reader.config().digitalChannels.size() <= 6); // the lines that are there
         QVERIFY(reader.samples().isEmpty());
+    }
+
+    void reasonsAreTranslatedAsTheReaders()
+    {
+        ContextTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        ComtradeReader reader;
+        QVERIFY(!loadFixture(reader, "float32"));
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(reader.errorString(), QString("[ComtradeReader]Data file type float32 is not supported."));
     }
 
     void aDataFileThatCannotBeOpenedIsRefused()
