@@ -139,6 +139,153 @@
     </message>
 </context>
 <context>
+    <name>ComtradeModel</name>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Величина</translation>
+    </message>
+    <message>
+        <source>T1</source>
+        <translation>T1</translation>
+    </message>
+    <message>
+        <source>T2</source>
+        <translation>T2</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradePlotWidget</name>
+    <message>
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <source>Export Waveform</source>
+        <translation>Экспорт осциллограммы</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;JPEG Image (*.jpg)</source>
+        <translation>Изображение PNG (*.png);;Изображение JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation>Экспорт изображения</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Move to Start</source>
+        <translation>В начало</translation>
+    </message>
+    <message>
+        <source>Step Backward</source>
+        <translation>Шаг назад</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>Весь масштаб</translation>
+    </message>
+    <message>
+        <source>Step Forward</source>
+        <translation>Шаг вперёд</translation>
+    </message>
+    <message>
+        <source>Move to End</source>
+        <translation>В конец</translation>
+    </message>
+    <message>
+        <source>Sort Channels</source>
+        <translation>Порядок каналов</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>Тип файла данных %1 не поддерживается.</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>В файле данных нет ни одной выборки.</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>Не удаётся открыть файл конфигурации.</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>Файл конфигурации повреждён.</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>Файл конфигурации обрывается, не дойдя до конца строк каналов.</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>Не удаётся открыть файл данных.</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSettingsDialog</name>
+    <message>
+        <source>Drag to reorder values.</source>
+        <translation>Перетащите величины, чтобы изменить их порядок.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Comtrade Settings</source>
+        <translation>Настройки COMTRADE</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSortChannelDialog</name>
+    <message>
+        <source>Drag to reorder channels.</source>
+        <translation>Перетащите каналы, чтобы изменить их порядок.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Reorder the channels</source>
+        <translation>Порядок каналов</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionDialog</name>
     <message>
         <source>New Connection</source>
@@ -328,6 +475,70 @@
     <message>
         <source>Upload</source>
         <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation>Действ. знач.</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Фаза</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>Мгнов. знач.</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>1-я гармоника</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2-я гармоника</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3-я гармоника</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4-я гармоника</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5-я гармоника</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6-я гармоника</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7-я гармоника</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8-я гармоника</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9-я гармоника</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>Исх. знач.</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>Unsupported Format</source>
+        <translation>Неподдерживаемый формат</translation>
+    </message>
+    <message>
+        <source>Only PNG and JPG supported.</source>
+        <translation>Поддерживаются только форматы PNG и JPG.</translation>
     </message>
 </context>
 <context>

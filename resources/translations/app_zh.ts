@@ -139,6 +139,153 @@
     </message>
 </context>
 <context>
+    <name>ComtradeModel</name>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>T1</source>
+        <translation>T1</translation>
+    </message>
+    <message>
+        <source>T2</source>
+        <translation>T2</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradePlotWidget</name>
+    <message>
+        <source> ms</source>
+        <translation> 毫秒</translation>
+    </message>
+    <message>
+        <source>Export Waveform</source>
+        <translation>导出波形</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;JPEG Image (*.jpg)</source>
+        <translation>PNG 图像 (*.png);;JPEG 图像 (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation>导出图像</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Move to Start</source>
+        <translation>移到开头</translation>
+    </message>
+    <message>
+        <source>Step Backward</source>
+        <translation>后退一步</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>重置视图</translation>
+    </message>
+    <message>
+        <source>Step Forward</source>
+        <translation>前进一步</translation>
+    </message>
+    <message>
+        <source>Move to End</source>
+        <translation>移到末尾</translation>
+    </message>
+    <message>
+        <source>Sort Channels</source>
+        <translation>通道排序</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>不支持数据文件类型 %1。</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>数据文件中没有采样点。</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>无法打开配置文件。</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>配置文件无效。</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>配置文件不完整：缺少通道行。</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>无法打开数据文件。</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSettingsDialog</name>
+    <message>
+        <source>Drag to reorder values.</source>
+        <translation>拖动以调整数值的显示顺序。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Comtrade Settings</source>
+        <translation>Comtrade 设置</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSortChannelDialog</name>
+    <message>
+        <source>Drag to reorder channels.</source>
+        <translation>拖动以调整通道顺序。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Reorder the channels</source>
+        <translation>调整通道顺序</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionDialog</name>
     <message>
         <source>New Connection</source>
@@ -328,6 +475,70 @@
     <message>
         <source>Upload</source>
         <translation>上传</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation>有效值</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>相位</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>瞬时值</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>1次谐波</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2次谐波</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3次谐波</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4次谐波</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5次谐波</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6次谐波</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7次谐波</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8次谐波</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9次谐波</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>原始值</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Unsupported Format</source>
+        <translation>不支持的格式</translation>
+    </message>
+    <message>
+        <source>Only PNG and JPG supported.</source>
+        <translation>仅支持 PNG 和 JPG 格式。</translation>
     </message>
 </context>
 <context>

@@ -297,6 +297,35 @@ private slots:
         QCOMPARE(viewer->channelTable()->verticalHeader()->defaultSectionSize(), 80);
     }
 
+    // Labels of a thousand and up would not fit the 60 pixels: every strip
+    // and the time axis get the same wider margins, keeping one time scale.
+    void sideMarginsFitTheWidestValueLabel()
+    {
+        RecordDescription d;
+        d.analog = {{"IA", 1.0, {0, 80, -120}}, {"UA", 1.0, {57000, 0, -57000}}};
+        const QString cfg = writeRecord(d, m_dir.path(), "kilovolts");
+        auto viewer = openRecord(cfg);
+        QVERIFY(showViewer(viewer.get()));
+        QCPAxis* left = strip(viewer.get(), 1)->axis(QCPAxis::atLeft);
+        const QMargins first = strip(viewer.get(), 0)->margins();
+        QVERIFY2(first.left() > 60, qPrintable(QString::number(first.left())));
+        int widest = 0;
+        for (const QString& label : left->tickVectorLabels()) {
+            widest = qMax(widest, QFontMetrics(left->tickLabelFont()).horizontalAdvance(label));
+            QVERIFY2(label.size() < 9 || label.contains(QLatin1Char(',')), qPrintable(label));
+        }
+        // The widest label would not have fitted, and fits now.
+        QVERIFY(widest + left->tickLabelPadding() > 60);
+        QCOMPARE(first.left(), widest + left->tickLabelPadding());
+        QCOMPARE(first.right(), first.left());
+        QCOMPARE(first.top(), 30);
+        QCOMPARE(strip(viewer.get(), 1)->margins(), QMargins(first.left(), -5, first.left(), 10));
+        QCOMPARE(viewer->timeAxisPlot()->axisRect()->margins().left(), first.left());
+        QCOMPARE(viewer->timeAxisPlot()->axisRect()->margins().right(), first.left());
+        QCOMPARE(viewer->timeAxisPlot()->axisRect()->left(), strip(viewer.get(), 0)->left());
+        QCOMPARE(viewer->timeAxisPlot()->axisRect()->width(), strip(viewer.get(), 0)->width());
+    }
+
     void clicksPlaceTheCursors()
     {
         auto viewer = openRecord(m_sineDcFiltering);
