@@ -116,6 +116,12 @@ private slots:
         QVERIFY(device.open(QIODevice::WriteOnly));
         QVERIFY(writeComtradeDat(record, &device));
         QCOMPARE(streamed, fileBytes(fixture(name + ".dat")));
+
+        const auto back = readBack(record);
+        QVERIFY(back->loaded);
+        QCOMPARE(back->reader.config().analogChannelCount, record.analogChannelValues.size());
+        QCOMPARE(back->reader.config().digitalChannelCount, record.digitalChannelNames.size());
+        QCOMPARE(back->reader.samples().size(), comtradeSampleCount(record));
     }
 
     // The script as a later test calls it: a record file in, the triple
@@ -135,6 +141,10 @@ private slots:
         QCOMPARE(fileBytes(cfg), comtradeCfgText(record).toUtf8());
         QCOMPARE(fileBytes(comtradeDatPath(cfg)), comtradeDatText(record).toUtf8());
         QCOMPARE(fileBytes(comtradeHdrPath(cfg)), comtradeHdrText(record).toUtf8());
+        ComtradeReader reader;
+        QVERIFY(reader.load(cfg, comtradeDatPath(cfg), comtradeHdrPath(cfg)));
+        QCOMPARE(reader.config().algorithm, QString("DFT")); // code 3 names no algorithm
+        QCOMPARE(reader.samples().size(), 5);
     }
 
     void aRecordOfOurKindReadsBack()
@@ -344,6 +354,10 @@ private slots:
         QTEST(cfg.at(6), "frequency");
         QCOMPARE(cfg.at(7), QString("1"));
         QCOMPARE(cfg.at(8), QString("%1,5").arg(interval));
+        const auto back = readBack(record);
+        QVERIFY(back->loaded);
+        QCOMPARE(back->reader.config().sampleRate, interval);
+        QCOMPARE(back->reader.samples().at(4).timestamp, 4.0 * interval);
     }
 
     void cfgLines()
@@ -351,6 +365,12 @@ private slots:
         const QStringList cfg = lines(comtradeCfgText(smallRecord()));
         QCOMPARE(cfg.mid(0, 6), QStringList({"ZV-301,1", "4,2A,2D", "1,Ia,A,XX,A,0.5,0,0,-32768,32767",
                                              "2,Ub,B,XX,V,2,0,0,-32768,32767", "3,BI1,0", "4,BI2,0"}));
+        const auto back = readBack(smallRecord());
+        QVERIFY(back->loaded);
+        QCOMPARE(back->reader.config().analogChannels.at(0).a, 0.5);
+        QCOMPARE(back->reader.config().analogChannels.at(1).name, QString("Ub"));
+        QCOMPARE(back->reader.config().digitalChannels.at(1).index, 4);
+        QCOMPARE(back->reader.config().algorithm, QString("DFT"));
     }
 
     void datLines()
@@ -361,6 +381,10 @@ private slots:
         QCOMPARE(dat.size(), 5);
         QCOMPARE(dat.at(1), QString("         2,      1000,12345678901,        -2,         0,         1"));
         QCOMPARE(dat.at(4), QString("         5,      4000,         5,        -5,         0,         1"));
+        const auto back = readBack(record);
+        QVERIFY(back->loaded);
+        QCOMPARE(back->reader.samples().at(1).analogValues, QVector<double>({12345678901.0, -2}));
+        QCOMPARE(back->reader.samples().at(1).digitalValues, QVector<int>({0, 1}));
     }
 
     // 65535 us times 40000 samples is beyond 32 bits.
@@ -453,6 +477,10 @@ private slots:
         record.dcParameters.insert("DC2", "1,0.5,-2");
         QCOMPARE(comtradeHdrText(record), QString("[DFR]\nComtradeAlgorithm=DFT\n[DCParameter]\n"
                                                   "DC2=1,0.5,-2\nIz1=1,2,3\ndc1=0,1,2\n"));
+        const auto back = readBack(record);
+        QVERIFY(back->loaded);
+        QCOMPARE(back->reader.config().dcParameters.keys(), QStringList({"DC2", "Iz1", "dc1"}));
+        QCOMPARE(back->reader.config().dcParameters.value("DC2").p2, -2.0);
     }
 
     void recordPaths_data()
