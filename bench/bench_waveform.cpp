@@ -65,7 +65,7 @@ Figures summarise(std::vector<double> ms)
 }
 
 // From the command to the end of the repaint it causes.
-Figures timeCommand(QCustomPlot* plot, PaintCounter* counter, const std::function<void()>& command)
+Figures timeCommand(PaintCounter* counter, const std::function<void()>& command)
 {
     std::vector<double> ms;
     for (int i = 0; i < kRepeats; ++i) {
@@ -80,7 +80,6 @@ Figures timeCommand(QCustomPlot* plot, PaintCounter* counter, const std::functio
         QApplication::processEvents();
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    Q_UNUSED(plot);
     return summarise(ms);
 }
 
@@ -152,10 +151,10 @@ int main(int argc, char** argv)
         full.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     const Figures replot = summarise(full);
-    const Figures zoomIn = timeCommand(plot, &counter, [&] { viewer.onZoomIn(); });
-    const Figures zoomOut = timeCommand(plot, &counter, [&] { viewer.onZoomOut(); });
-    const Figures step = timeCommand(plot, &counter, [&] { viewer.onDragRight(); });
-    const Figures cursor = timeCommand(plot, &counter, [&] { viewer.onMoveT1Right(); });
+    const Figures zoomIn = timeCommand(&counter, [&] { viewer.onZoomIn(); });
+    const Figures zoomOut = timeCommand(&counter, [&] { viewer.onZoomOut(); });
+    const Figures step = timeCommand(&counter, [&] { viewer.onDragRight(); });
+    const Figures cursor = timeCommand(&counter, [&] { viewer.onMoveT1Right(); });
 
     std::printf("%d analog channels of %d samples bound in %.2f s (keys, samples, model, graphs), viewer 1600 x 900, "
                 "channel plot %d x %d\n",
