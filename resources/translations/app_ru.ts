@@ -260,6 +260,88 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>ComtradeModel</name>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Величина</translation>
+    </message>
+    <message>
+        <source>T1</source>
+        <translation>T1</translation>
+    </message>
+    <message>
+        <source>T2</source>
+        <translation>T2</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradePlotWidget</name>
+    <message>
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <source>Export Waveform</source>
+        <translation>Экспорт осциллограммы</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;JPEG Image (*.jpg)</source>
+        <translation>Изображение PNG (*.png);;Изображение JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation>Экспорт изображения</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Move to Start</source>
+        <translation>В начало</translation>
+    </message>
+    <message>
+        <source>Step Backward</source>
+        <translation>Шаг назад</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>Весь масштаб</translation>
+    </message>
+    <message>
+        <source>Step Forward</source>
+        <translation>Шаг вперёд</translation>
+    </message>
+    <message>
+        <source>Move to End</source>
+        <translation>В конец</translation>
+    </message>
+    <message>
+        <source>Sort Channels</source>
+        <translation>Порядок каналов</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+</context>
+<context>
     <name>ComtradeReader</name>
     <message>
         <source>Data file type %1 is not supported.</source>
@@ -284,6 +366,44 @@ Please try again.</source>
     <message>
         <source>The data file cannot be opened.</source>
         <translation>Не удаётся открыть файл данных.</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSettingsDialog</name>
+    <message>
+        <source>Drag to reorder values.</source>
+        <translation>Перетащите величины, чтобы изменить их порядок.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Comtrade Settings</source>
+        <translation>Настройки COMTRADE</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSortChannelDialog</name>
+    <message>
+        <source>Drag to reorder channels.</source>
+        <translation>Перетащите каналы, чтобы изменить их порядок.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Reorder the channels</source>
+        <translation>Порядок каналов</translation>
     </message>
 </context>
 <context>
@@ -663,6 +783,14 @@ Please try again.</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Unsupported Format</source>
+        <translation>Неподдерживаемый формат</translation>
+    </message>
+    <message>
+        <source>Only PNG and JPG supported.</source>
+        <translation>Поддерживаются только форматы PNG и JPG.</translation>
     </message>
 </context>
 <context>

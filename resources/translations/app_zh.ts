@@ -260,6 +260,88 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>ComtradeModel</name>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>T1</source>
+        <translation>T1</translation>
+    </message>
+    <message>
+        <source>T2</source>
+        <translation>T2</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradePlotWidget</name>
+    <message>
+        <source> ms</source>
+        <translation> 毫秒</translation>
+    </message>
+    <message>
+        <source>Export Waveform</source>
+        <translation>导出波形</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;JPEG Image (*.jpg)</source>
+        <translation>PNG 图像 (*.png);;JPEG 图像 (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation>导出图像</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Move to Start</source>
+        <translation>移到开头</translation>
+    </message>
+    <message>
+        <source>Step Backward</source>
+        <translation>后退一步</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>重置视图</translation>
+    </message>
+    <message>
+        <source>Step Forward</source>
+        <translation>前进一步</translation>
+    </message>
+    <message>
+        <source>Move to End</source>
+        <translation>移到末尾</translation>
+    </message>
+    <message>
+        <source>Sort Channels</source>
+        <translation>通道排序</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
     <name>ComtradeReader</name>
     <message>
         <source>Data file type %1 is not supported.</source>
@@ -284,6 +366,44 @@ Please try again.</source>
     <message>
         <source>The data file cannot be opened.</source>
         <translation>无法打开数据文件。</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSettingsDialog</name>
+    <message>
+        <source>Drag to reorder values.</source>
+        <translation>拖动以调整数值的显示顺序。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Comtrade Settings</source>
+        <translation>Comtrade 设置</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSortChannelDialog</name>
+    <message>
+        <source>Drag to reorder channels.</source>
+        <translation>拖动以调整通道顺序。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Reorder the channels</source>
+        <translation>调整通道顺序</translation>
     </message>
 </context>
 <context>
@@ -663,6 +783,14 @@ Please try again.</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Unsupported Format</source>
+        <translation>不支持的格式</translation>
+    </message>
+    <message>
+        <source>Only PNG and JPG supported.</source>
+        <translation>仅支持 PNG 和 JPG 格式。</translation>
     </message>
 </context>
 <context>
