@@ -65,6 +65,9 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
     QMutexLocker lock(&m_mutex);
     if (request.size() < 4 || uchar(request.at(3)) != address)
         return {};
+    QList<QByteArray> recordAnswers;
+    if (answerRecords(request, &recordAnswers))
+        return recordAnswers;
     const uchar type = uchar(request.at(0));
     if (type == 0x14 && request.size() == 8)
         return {identification(address, QStringLiteral("ZR301"), QStringLiteral("V2.10"), 0xBEEF, 2, 1)};

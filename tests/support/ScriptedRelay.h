@@ -2,6 +2,7 @@
 
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
+#include "ScriptedRelayRecords.h"
 
 #include <QByteArray>
 #include <QList>
@@ -66,12 +67,15 @@ public:
     QList<uchar> boEntries = {1, 2, 3, 4};        // binary outputs that can be tested
     QSet<quint16> silentReads;                    // reads that get no answer
     QMap<quint16, int> lateReadsMs;               // reads answered after a delay
+    RecordsScript records;                        // reports, binary input names, links
+    RecordsSeen recordsSeen();                    // what the relay saw of them
     // Measurement and binary output pages (ScriptedRelayMeasure.cpp).
     QList<PeerAsdu::Item> interrogationExtras;    // appended to every GI answer as they stand
     bool pulseFreezeAnswered = true;              // false: freezes get no answer
     QSet<uchar> silentBoEntries;                  // binary outputs whose writes get no answer
 
 private:
+    bool answerRecords(const QByteArray& request, QList<QByteArray>* answers);
     QList<QByteArray> answerRead(const QByteArray& request, uchar rii, const PeerAsdu::Item& what);
     QList<QByteArray> answerWrite(const QByteArray& request, uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerDisturbance(const QByteArray& request);
@@ -83,4 +87,5 @@ private:
     uchar m_selectedSettingGroup = 0;
     uchar m_activeSettingGroup = 1;
     uchar m_reportType = 0;
+    RecordsSeen m_recordsSeen;
 };
