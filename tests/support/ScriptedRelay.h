@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FaultRecordScript.h"
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
 #include "ScriptedRelayRecords.h"
@@ -73,6 +74,8 @@ public:
     QList<PeerAsdu::Item> interrogationExtras;    // appended to every GI answer as they stand
     bool pulseFreezeAnswered = true;              // false: freezes get no answer
     QSet<uchar> silentBoEntries;                  // binary outputs whose writes get no answer
+    // The fault-record page (ScriptedRelayFault.cpp).
+    FaultRecordScript faultRecord;
 
 private:
     bool answerRecords(const QByteArray& request, QList<QByteArray>* answers);
@@ -82,10 +85,13 @@ private:
     QList<PeerAsdu::Item> settingItems(uchar kod) const;
     QList<QByteArray> answerPulseWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerBinaryOutput(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    bool answerFaultRecord(const QByteArray& request, QList<QByteArray>* answers);
+    bool takeLinkDrop();
 
     QMutex m_mutex;
     uchar m_selectedSettingGroup = 0;
     uchar m_activeSettingGroup = 1;
     uchar m_reportType = 0;
     RecordsSeen m_recordsSeen;
+    FaultRecordScript::Progress m_faultProgress;
 };
