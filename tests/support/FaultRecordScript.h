@@ -12,8 +12,8 @@
 // answer, its values in ASDUs of valuesPerAsdu and its end, the channel
 // names (groups 16 and 17) and the DC parameters (setting group 80).
 // At one chosen step it can instead stay silent, drop the link, or answer
-// short (its last byte cut off) or garbled (every byte inverted); the
-// fault strikes once.
+// short (cut after kShortLength bytes) or garbled (every byte inverted);
+// the fault strikes once.
 struct FaultRecordScript
 {
     enum Step {
@@ -33,6 +33,9 @@ struct FaultRecordScript
         GroupValues,
     };
     enum Fault { NoFault, Silent, DropLink, Short, Garbled };
+    // A stream takes an answer of a type whose length its bytes do not
+    // tell once this much has come, so it goes on to the next.
+    static constexpr int kShortLength = 8;
 
     struct Channel
     {

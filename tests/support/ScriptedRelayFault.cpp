@@ -53,7 +53,7 @@ bool ScriptedRelay::answerFaultRecord(const QByteArray& request, QList<QByteArra
         script.faultStep = FaultRecordScript::NoStep;
         switch (script.fault) {
         case FaultRecordScript::DropLink: progress.dropLink = true; break;
-        case FaultRecordScript::Short: answers->append(answer.left(answer.size() - 1)); break;
+        case FaultRecordScript::Short: answers->append(answer.left(FaultRecordScript::kShortLength)); break;
         case FaultRecordScript::Garbled: answers->append(inverted(answer)); break;
         case FaultRecordScript::Silent:
         case FaultRecordScript::NoFault: break;

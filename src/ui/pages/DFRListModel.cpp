@@ -39,8 +39,7 @@ QVariant DFRListModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags DFRListModel::flags(const QModelIndex& index) const
 {
-    Q_UNUSED(index);
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
 void DFRListModel::clear()
