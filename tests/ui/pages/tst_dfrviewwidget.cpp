@@ -594,10 +594,12 @@ private slots:
         for (const QString& name : pickedTriple())
             earlier[name] = fileBytes(waveDir() + "/" + name);
 
-        // The same record with other values, saved while files are limited
-        // to fewer bytes than its .dat holds.
+        // The same record with other factors and values, saved while files
+        // are limited to fewer bytes than its .dat holds: its .cfg would
+        // fit.
         f.script([](FaultRecordScript& s) {
             for (FaultRecordScript::Channel& c : s.channels) {
+                c.reference *= 2;
                 for (qint16& v : c.values)
                     v = qint16(v / 2);
             }
