@@ -890,6 +890,29 @@ def link_plates(c):
         c.disc(34 if on else 14, y, 4, GREEN if on else RED)
 
 
+# ---- the fault-record page ---------------------------------------------------
+def open_folder(c):
+    folder = (230, 170, 40, 255)
+    c.polygon([(4, 10), (18, 10), (22, 15), (40, 15), (40, 40), (4, 40)], shade(folder, 0.85))
+    c.polygon([(10, 21), (46, 21), (39, 40), (4, 40)], folder)
+
+
+def comtrade(c):
+    """A record file: three phase waves on a sheet."""
+    document(c, 5, 3, 43, 45)
+    for shift, colour in ((0.0, YELLOW), (1 / 3.0, GREEN), (2 / 3.0, RED)):
+        wave = [(9 + i, 24 - 10 * math.sin((i / 30.0 + shift) * 2 * math.pi)) for i in range(0, 31)]
+        c.stroke(wave, 2.2, colour)
+
+
+def analog_data(c):
+    """The device's records: bars over an axis, the newest a fault."""
+    c.stroke([(6, 4), (6, 42), (44, 42)], 3, DARK)
+    for x, top in ((13, 30), (21, 22), (29, 26)):
+        c.rect(x - 3, top, x + 3, 39, BLUE, 1)
+    c.rect(34, 12, 40, 39, ORANGE, 1)
+
+
 ICONS = [
     ("word-bi", 16, word_picture("BI", (40, 100, 200, 255))),
     ("word-bo", 16, word_picture("BO", (220, 120, 20, 255))),
@@ -971,6 +994,9 @@ ICONS = [
     ("report-yaoxin", 32, report_soe),
     ("report-log", 32, report_log),
     ("xwxi", 32, link_plates),
+    ("open", 32, open_folder),
+    ("comtrade", 32, comtrade),
+    ("analog-data", 32, analog_data),
 ]
 
 IMAGES = [
