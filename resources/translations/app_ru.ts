@@ -350,7 +350,7 @@ Please try again.</source>
     <name>DFRListModel</name>
     <message>
         <source>Upload</source>
-        <translation>Загрузить</translation>
+        <translation>Считать</translation>
     </message>
     <message>
         <source>Fault Number</source>
@@ -385,11 +385,11 @@ Please try again.</source>
     </message>
     <message>
         <source>Upload</source>
-        <translation>Загрузить</translation>
+        <translation>Считать</translation>
     </message>
     <message>
         <source>Please open the recording or upload the recording.</source>
-        <translation>Откройте осциллограмму или загрузите её с устройства.</translation>
+        <translation>Откройте осциллограмму или считайте её с устройства.</translation>
     </message>
     <message>
         <source>Tab</source>

@@ -158,7 +158,6 @@ QWidget* DFRViewWidget::createEmptyTab()
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     auto* toolBar = new QToolBar(tab);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction* open = toolBar->addAction(QIcon(QStringLiteral(":/icon/open.png")), tr("Open"));
     connect(open, &QAction::triggered, this, &DFRViewWidget::onOpen);
     QAction* upload = toolBar->addAction(QIcon(QStringLiteral(":/icon/upload.png")), tr("Upload"));
