@@ -889,14 +889,75 @@ def link_plates(c):
         c.rect_outline(4, y - 5, 44, y + 5, 1.5, GREY, 5)
         c.disc(34 if on else 14, y, 4, GREEN if on else RED)
 
+# ---- settings pages ------------------------------------------------------------
 
-# ---- the fault-record page ---------------------------------------------------
+
+
+
+def swap(c):
+    arrow(c, 6, 16, 42, 16, 4.5, 8, BLUE)
+    arrow(c, 42, 32, 6, 32, 4.5, 8, ORANGE)
+
+
 def open_folder(c):
     folder = (230, 170, 40, 255)
     c.polygon([(4, 10), (18, 10), (22, 15), (40, 15), (40, 40), (4, 40)], shade(folder, 0.85))
     c.polygon([(10, 21), (46, 21), (39, 40), (4, 40)], folder)
 
 
+
+
+def small_gear(c, colour=(105, 110, 120, 255)):
+    c.disc(35, 35, 12, WHITE)
+    gear(c, 35, 35, 10.5, colour)
+
+
+def settings_management(c):
+    shield = [(20, 3), (36, 9), (36, 22), (20, 38), (4, 22), (4, 9)]
+    c.polygon(shield, BLUE)
+    c.stroke(shield, 1.5, shade(BLUE, 0.75), closed=True)
+    c.stroke([(12, 19), (18, 25), (28, 13)], 3.5, WHITE)
+    small_gear(c)
+
+
+def settings_device(c):
+    c.rect(4, 4, 32, 40, (85, 95, 110, 255), 3)
+    c.rect(8, 8, 28, 18, (150, 220, 160, 255), 1)
+    for y in (24, 30):
+        c.disc(11, y, 2, RED)
+        c.stroke([(16, y), (26, y)], 2, LIGHT_GREY)
+    small_gear(c)
+
+
+def settings_system(c):
+    c.rect(3, 5, 41, 31, DARK, 3)
+    c.rect(6, 8, 38, 28, LIGHT_BLUE, 1)
+    c.stroke([(16, 36), (28, 36)], 4, DARK)
+    for x, y in ((12, 14), (22, 20), (30, 14)):
+        c.stroke([(x, 11), (x, 25)], 1.5, GREY)
+        c.disc(x, y, 2.6, BLUE)
+    small_gear(c)
+
+
+def led(c):
+    c.stroke([(18, 30), (18, 45)], 3, GREY)
+    c.stroke([(30, 30), (30, 40)], 3, GREY)
+    c.rect(10, 26, 38, 31, shade(RED, 0.7), 1)
+    c.polygon([(13, 27)] + [(24 + 11 * math.cos(math.radians(a)), 17 + 11 * math.sin(math.radians(a)))
+                            for a in range(180, 361, 15)] + [(35, 27)], RED)
+    c.disc(20, 13, 3, (255, 200, 200, 220))
+
+
+def settings_factory(c):
+    colour = (95, 100, 115, 255)
+    c.polygon([(3, 40), (3, 22), (12, 16), (12, 22), (21, 16), (21, 22), (30, 16), (30, 6), (36, 6), (36, 40)],
+              colour)
+    for x in (7, 16, 25):
+        c.rect(x, 27, x + 4, 32, WHITE, erase=True)
+    small_gear(c, ORANGE)
+
+
+# ---- the fault-record page ---------------------------------------------------
 def comtrade(c):
     """A record file: three phase waves on a sheet."""
     document(c, 5, 3, 43, 45)
@@ -994,7 +1055,13 @@ ICONS = [
     ("report-yaoxin", 32, report_soe),
     ("report-log", 32, report_log),
     ("xwxi", 32, link_plates),
+    ("swap", 32, swap),
     ("open", 32, open_folder),
+    ("settings-management", 32, settings_management),
+    ("settings-device", 32, settings_device),
+    ("settings-system", 32, settings_system),
+    ("led", 32, led),
+    ("settings-factory", 32, settings_factory),
     ("comtrade", 32, comtrade),
     ("analog-data", 32, analog_data),
 ]

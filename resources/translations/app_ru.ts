@@ -90,6 +90,21 @@
     </message>
 </context>
 <context>
+    <name>BIControlWordDialog</name>
+    <message>
+        <source>BI Control Word</source>
+        <translation>Слово входов</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>BIViewWidget</name>
     <message>
         <source>BI DISPLAY</source>
@@ -231,6 +246,17 @@ Please try again.</source>
     <message>
         <source>Uncheck</source>
         <translation>Снять отметку</translation>
+    </message>
+</context>
+<context>
+    <name>CommonControlWordDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -708,6 +734,22 @@ Please try again.</source>
         <source>Unknown</source>
         <translation>Неизвестно</translation>
     </message>
+    <message>
+        <source>Enter Setting Group</source>
+        <translation>Введите группу уставок</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Группа:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>ReportGroupModel</name>
@@ -840,6 +882,169 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>SettingViewWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>The number of control words does not match.</source>
+        <translation>Число управляющих слов не совпадает.</translation>
+    </message>
+    <message>
+        <source>Control Word</source>
+        <translation>Управляющее слово</translation>
+    </message>
+    <message>
+        <source>LED Control Word</source>
+        <translation>Слово светодиодов</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Жёлтый</translation>
+    </message>
+    <message>
+        <source>BO Control Word</source>
+        <translation>Слово выходов</translation>
+    </message>
+    <message>
+        <source>FUNC Control Word</source>
+        <translation>Слово функций</translation>
+    </message>
+    <message>
+        <source>COMM Control Word</source>
+        <translation>Слово связи</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Active Group:</source>
+        <translation>Активная группа:</translation>
+    </message>
+    <message>
+        <source>Upload Active Group</source>
+        <translation>Считать акт. группу</translation>
+    </message>
+    <message>
+        <source>Switch Active Group</source>
+        <translation>Сменить акт. группу</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Группа:</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>BI Control Word</source>
+        <translation>Слово входов</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет соединения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Считывание...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>Считывание выполнено</translation>
+    </message>
+    <message>
+        <source>There are invalid new settings in the table. Please re-enter.</source>
+        <translation>В таблице есть недопустимые новые уставки. Введите их заново.</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>Запись...</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>Запись выполнена</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Запись не удалась</translation>
+    </message>
+    <message>
+        <source>Restarting...</source>
+        <translation>Перезапуск...</translation>
+    </message>
+    <message>
+        <source>Upload Failed</source>
+        <translation>Считывание не удалось</translation>
+    </message>
+    <message>
+        <source>Upload Successful</source>
+        <translation>Считывание выполнено</translation>
+    </message>
+    <message>
+        <source>Failed to switch the active group, which has not been set before.</source>
+        <translation>Не удалось сменить активную группу: эта группа ещё не задана.</translation>
+    </message>
+    <message>
+        <source>Switch active group successful</source>
+        <translation>Активная группа сменена</translation>
+    </message>
+    <message>
+        <source>The new settings have been modified. Please download them before saving.</source>
+        <translation>Новые уставки изменены. Запишите их в устройство перед сохранением.</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
+    </message>
+    <message>
+        <source>Open Excel File</source>
+        <translation>Открыть файл Excel</translation>
+    </message>
+    <message>
+        <source>Failed to open the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось открыть файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>Setting names do not match.</source>
+        <translation>Названия уставок не совпадают.</translation>
+    </message>
+    <message>
+        <source>Open success.</source>
+        <translation>Файл открыт.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsGroupModel</name>
     <message>
         <source>Name</source>
@@ -864,6 +1069,29 @@ Please try again.</source>
     <message>
         <source>Value Range</source>
         <translation>Диапазон</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWidget</name>
+    <message>
+        <source>PROT SET</source>
+        <translation>УСТ. ЗАЩИТ</translation>
+    </message>
+    <message>
+        <source>DEV SET</source>
+        <translation>ПАРАМ. УСТР.</translation>
+    </message>
+    <message>
+        <source>SYS SET</source>
+        <translation>СИСТ. ПАРАМ.</translation>
+    </message>
+    <message>
+        <source>LED SET</source>
+        <translation>СВЕТОДИОДЫ</translation>
+    </message>
+    <message>
+        <source>FACTORY</source>
+        <translation>ЗАВОДСКИЕ</translation>
     </message>
 </context>
 <context>

@@ -90,6 +90,21 @@
     </message>
 </context>
 <context>
+    <name>BIControlWordDialog</name>
+    <message>
+        <source>BI Control Word</source>
+        <translation>开入控制字</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>BIViewWidget</name>
     <message>
         <source>BI DISPLAY</source>
@@ -231,6 +246,17 @@ Please try again.</source>
     <message>
         <source>Uncheck</source>
         <translation>取消勾选</translation>
+    </message>
+</context>
+<context>
+    <name>CommonControlWordDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -708,6 +734,22 @@ Please try again.</source>
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
+    <message>
+        <source>Enter Setting Group</source>
+        <translation>输入定值区号</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>定值区：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>ReportGroupModel</name>
@@ -840,6 +882,169 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>SettingViewWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The number of control words does not match.</source>
+        <translation>控制字数量不匹配。</translation>
+    </message>
+    <message>
+        <source>Control Word</source>
+        <translation>控制字</translation>
+    </message>
+    <message>
+        <source>LED Control Word</source>
+        <translation>LED 控制字</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>BO Control Word</source>
+        <translation>开出控制字</translation>
+    </message>
+    <message>
+        <source>FUNC Control Word</source>
+        <translation>功能控制字</translation>
+    </message>
+    <message>
+        <source>COMM Control Word</source>
+        <translation>通信控制字</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Active Group:</source>
+        <translation>当前定值区：</translation>
+    </message>
+    <message>
+        <source>Upload Active Group</source>
+        <translation>上传当前定值区</translation>
+    </message>
+    <message>
+        <source>Switch Active Group</source>
+        <translation>切换当前定值区</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>定值区：</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>BI Control Word</source>
+        <translation>开入控制字</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接设备，请先连接。</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>上传成功</translation>
+    </message>
+    <message>
+        <source>There are invalid new settings in the table. Please re-enter.</source>
+        <translation>表中有无效的新定值，请重新输入。</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>正在下载...</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>下载成功</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Restarting...</source>
+        <translation>正在重启...</translation>
+    </message>
+    <message>
+        <source>Upload Failed</source>
+        <translation>上传失败</translation>
+    </message>
+    <message>
+        <source>Upload Successful</source>
+        <translation>上传成功</translation>
+    </message>
+    <message>
+        <source>Failed to switch the active group, which has not been set before.</source>
+        <translation>切换当前定值区失败，该定值区尚未设置。</translation>
+    </message>
+    <message>
+        <source>Switch active group successful</source>
+        <translation>切换当前定值区成功</translation>
+    </message>
+    <message>
+        <source>The new settings have been modified. Please download them before saving.</source>
+        <translation>新定值已修改，请先下载再保存。</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存 Excel 文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败。请检查该文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Open Excel File</source>
+        <translation>打开 Excel 文件</translation>
+    </message>
+    <message>
+        <source>Failed to open the file. Please check if the file is currently open or in use.</source>
+        <translation>文件打开失败。请检查该文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>Setting names do not match.</source>
+        <translation>定值名称不匹配。</translation>
+    </message>
+    <message>
+        <source>Open success.</source>
+        <translation>打开成功。</translation>
+    </message>
+</context>
+<context>
     <name>SettingsGroupModel</name>
     <message>
         <source>Name</source>
@@ -864,6 +1069,29 @@ Please try again.</source>
     <message>
         <source>Value Range</source>
         <translation>范围</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWidget</name>
+    <message>
+        <source>PROT SET</source>
+        <translation>保护定值</translation>
+    </message>
+    <message>
+        <source>DEV SET</source>
+        <translation>装置参数</translation>
+    </message>
+    <message>
+        <source>SYS SET</source>
+        <translation>系统参数</translation>
+    </message>
+    <message>
+        <source>LED SET</source>
+        <translation>LED 设置</translation>
+    </message>
+    <message>
+        <source>FACTORY</source>
+        <translation>出厂设置</translation>
     </message>
 </context>
 <context>
