@@ -974,6 +974,60 @@ def analog_data(c):
     c.rect(34, 12, 40, 39, ORANGE, 1)
 
 
+# ---- the waveform viewer -------------------------------------------------------
+WAVE_BLUE = (30, 110, 190, 255)
+
+
+def wave_line(c, x0, x1, y, amplitude, colour, width=2.5):
+    points = [(x0 + (x1 - x0) * i / 24, y - amplitude * math.sin(2 * math.pi * i / 24 * 1.5)) for i in range(25)]
+    c.stroke(points, width, colour)
+
+
+def move_to_start(c):
+    c.rect(8, 10, 13, 38, WAVE_BLUE, 1)
+    c.polygon([(40, 10), (40, 38), (16, 24)], WAVE_BLUE)
+
+
+def move_to_end(c):
+    c.rect(35, 10, 40, 38, WAVE_BLUE, 1)
+    c.polygon([(8, 10), (8, 38), (32, 24)], WAVE_BLUE)
+
+
+def step_backward(c):
+    arrow(c, 42, 24, 6, 24, 6, 12, GREEN)
+
+
+def step_forward(c):
+    arrow(c, 6, 24, 42, 24, 6, 12, GREEN)
+
+
+def full_view(c):
+    for sx, sy in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
+        cx, cy = 24 - sx * 18, 24 - sy * 16
+        c.stroke([(cx, cy + sy * 8), (cx, cy), (cx + sx * 8, cy)], 3.5, DARK)
+    wave_line(c, 12, 36, 24, 7, RED)
+
+
+def sort_channels(c):
+    for y, length in ((12, 18), (24, 14), (36, 10)):
+        c.stroke([(6, y), (6 + length, y)], 4, DARK)
+    arrow(c, 34, 40, 34, 8, 4, 8, WAVE_BLUE)
+    arrow(c, 42, 8, 42, 40, 4, 8, ORANGE)
+
+
+def waveform_settings(c):
+    gear(c, 30, 30, 16, (105, 110, 120, 255))
+    c.rect(3, 4, 29, 22, PAPER, 2)
+    c.rect_outline(3, 4, 29, 22, 2, GREY, 2)
+    wave_line(c, 6, 26, 13, 5, RED, 2)
+
+
+def drag_handle(c):
+    c.rect(6, 6, 42, 42, (235, 240, 248, 255), 5)
+    for y in (15, 24, 33):
+        c.stroke([(13, y), (35, y)], 4, WAVE_BLUE)
+
+
 ICONS = [
     ("word-bi", 16, word_picture("BI", (40, 100, 200, 255))),
     ("word-bo", 16, word_picture("BO", (220, 120, 20, 255))),
@@ -1064,6 +1118,14 @@ ICONS = [
     ("settings-factory", 32, settings_factory),
     ("comtrade", 32, comtrade),
     ("analog-data", 32, analog_data),
+    ("start", 32, move_to_start),
+    ("end", 32, move_to_end),
+    ("drag-left", 32, step_backward),
+    ("drag-right", 32, step_forward),
+    ("full-view", 32, full_view),
+    ("comtrade-sort", 32, sort_channels),
+    ("comtrade-setting", 32, waveform_settings),
+    ("comtrade-sort2", 16, drag_handle),
 ]
 
 IMAGES = [
