@@ -2,6 +2,8 @@
 
 #include "AutoCloseDialog.h"
 #include "ComtradeAnalysis.h"
+#include "ComtradePlotWidget.h"
+#include "ComtradeRecordViewer.h"
 #include "ComtradeWriter.h"
 #include "ConnectionManager.h"
 #include "DeviceState.h"
@@ -564,7 +566,19 @@ void DFRViewWidget::showSaveError()
 
 void DFRViewWidget::loadComtrade(const QString& cfgPath)
 {
-    Q_UNUSED(cfgPath);
+    OpenedComtradeRecord opened = openComtradeRecord(cfgPath);
+    if (!opened.viewer) {
+        QString text = tr("Failed to load COMTRADE data.");
+        if (!opened.error.isEmpty())
+            text += QLatin1Char('\n') + opened.error;
+        AutoCloseDialog error(tr("Error"), text, QIcon(QStringLiteral(":/icon/failure.png")), 10);
+        error.exec();
+        return;
+    }
+    const int index = tabWidget->currentIndex();
+    replaceTab(index, opened.viewer.release(), QFileInfo(cfgPath).fileName());
+    tabWidget->setTabToolTip(index, cfgPath);
+    tabWidget->setTabIcon(index, QIcon(QStringLiteral(":/icon/comtrade.png")));
 }
 
 void DFRViewWidget::onOpen()

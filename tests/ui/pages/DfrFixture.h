@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -324,9 +325,17 @@ struct Fixture
         bench.relay.update([&](ScriptedRelay& relay) { change(relay.faultRecord); });
     }
 
+    // From the current tab; when it shows a record, from a new tab, as the
+    // user opens one with "+".
     void upload()
     {
         QAction* action = tabAction(page, QStringLiteral("Upload"));
+        if (!action) {
+            auto* tabs = page.findChild<QTabWidget*>();
+            if (auto* plus = tabs->cornerWidget(Qt::TopRightCorner)->findChild<QToolButton*>())
+                QTest::mouseClick(plus, Qt::LeftButton);
+            action = tabAction(page, QStringLiteral("Upload"));
+        }
         if (action)
             action->trigger();
     }

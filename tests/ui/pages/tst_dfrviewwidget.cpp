@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "GuiTestMain.h"
 #include "LogCapture.h"
+#include "ComtradePlotWidget.h"
 #include "SettingsManager.h"
 
 #include <QAbstractItemModelTester>
@@ -27,6 +28,11 @@ QImage iconImage(const char* path)
     return QIcon(QString::fromLatin1(path)).pixmap(48, 48).toImage();
 }
 
+QImage iconImage32(const char* path)
+{
+    return QIcon(QString::fromLatin1(path)).pixmap(32).toImage();
+}
+
 QString pickedCfg()
 {
     return waveDir() + QStringLiteral("/ZR301@[7]@20270203-040506-007.cfg");
@@ -44,6 +50,28 @@ QStringList progressTexts(const QList<int>& values)
     for (int value : values)
         texts << QStringLiteral("progressChange(%1)").arg(value);
     return texts;
+}
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(COMTRADE_FIXTURES "/") + name;
+}
+
+// A fixture triple copied under the base name into dir; its .cfg path.
+QString copyTriple(const QString& name, const QString& dir, const QString& base)
+{
+    for (const char* suffix : {".cfg", ".dat", ".hdr"}) {
+        const QString from = fixture(name + QLatin1String(suffix));
+        if (QFile::exists(from))
+            QFile::copy(from, dir + "/" + base + QLatin1String(suffix));
+    }
+    return dir + "/" + base + QStringLiteral(".cfg");
+}
+
+ComtradePlotWidget* viewerOf(DFRViewWidget& page)
+{
+    auto* tabs = page.findChild<QTabWidget*>();
+    return qobject_cast<ComtradePlotWidget*>(tabs->currentWidget());
 }
 
 QString hdrText(const QString& cfg)
@@ -342,6 +370,14 @@ private slots:
         QCOMPARE(QFileInfo(scripted).fileName(), pickedTriple().at(0));
         for (const QString& name : pickedTriple())
             QCOMPARE(fileBytes(waveDir() + "/" + name), fileBytes(dir.path() + "/out/" + name));
+        // The record is opened in the tab it was uploaded from.
+        auto* tabs = f.page.findChild<QTabWidget*>();
+        QCOMPARE(tabs->count(), 1);
+        QTRY_VERIFY(viewerOf(f.page));
+        QCOMPARE(viewerOf(f.page)->recordTitle(), pickedCfg());
+        QCOMPARE(tabs->tabText(0), pickedTriple().at(0));
+        QCOMPARE(tabs->tabToolTip(0), pickedCfg());
+        QCOMPARE(tabs->tabIcon(0).pixmap(32).toImage(), iconImage32(":/icon/comtrade.png"));
         // "DC1=" and "U=a" are stored as DC1 and Ua.
         if (channels >= 3) {
             const QString cfg = QString::fromUtf8(fileBytes(pickedCfg()));
@@ -557,6 +593,126 @@ private slots:
         QVERIFY(uploadWhole(f));
         QCOMPARE(f.bench.requests(), wholeUploadRequests(script, 7, true));
         QCOMPARE(waveFiles(), pickedTriple());
+    }
+
+    // --- opening a record ---
+
+    void openShowsTheRecordInTheCurrentTab_data()
+    {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("a record of ours") << "ours" << "ours.cfg";
+        // The .dat and .hdr are found by the last four characters replaced.
+        QTest::newRow("a name not ending in .cfg") << "ours" << "ours.CFG";
+    }
+
+    void openShowsTheRecordInTheCurrentTab()
+    {
+        QFETCH(QString, fixtureName);
+        QFETCH(QString, base);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString opened = copyTriple(fixtureName, dir.path(), QFileInfo(base).completeBaseName());
+        if (!base.endsWith(QLatin1String(".cfg"))) {
+            QVERIFY(QFile::rename(opened, dir.path() + "/" + base));
+            opened = dir.path() + "/" + base;
+        }
+        QVERIFY(QDir().mkpath(waveDir()));
+        DFRViewWidget page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* tabs = page.findChild<QTabWidget*>();
+        page.addEmptyTab();
+        page.addEmptyTab();
+        tabs->setCurrentIndex(1);
+        QPointer<QWidget> replaced = tabs->widget(1);
+        ModalDriver user;
+        user.then(ModalDriver::answerFile(opened));
+        tabAction(page, QStringLiteral("Open"))->trigger();
+        QVERIFY(user.waitUntilNoDialog());
+
+        QCOMPARE(user.seen.size(), 1);
+        QCOMPARE(user.seen.at(0).title, QStringLiteral("DFR"));
+        QCOMPARE(user.seen.at(0).filters, QStringList{"cfg file (*.cfg)"});
+        QCOMPARE(user.seen.at(0).folder, QDir(waveDir()).absolutePath());
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QVERIFY(viewerOf(page));
+        QCOMPARE(viewerOf(page)->recordTitle(), opened);
+        QCOMPARE(tabs->tabText(1), QFileInfo(opened).fileName());
+        QCOMPARE(tabs->tabToolTip(1), opened);
+        QCOMPARE(tabs->tabIcon(1).pixmap(32).toImage(), iconImage32(":/icon/comtrade.png"));
+        QTRY_VERIFY(replaced.isNull());
+        QCOMPARE(SettingsManager::instance()->value(QStringLiteral("DFR/WaveDir")).toString(), dir.path());
+
+        // The next opening starts in that folder.
+        ModalDriver again;
+        again.then(&ModalDriver::pressCancel);
+        tabs->setCurrentIndex(0);
+        tabAction(page, QStringLiteral("Open"))->trigger();
+        QVERIFY(again.waitUntilNoDialog());
+        QCOMPARE(again.seen.size(), 1);
+        QCOMPARE(again.seen.at(0).folder, dir.path());
+    }
+
+    void aCancelledOpenChangesNothing()
+    {
+        SettingsManager::instance()->setValue(QStringLiteral("DFR/WaveDir"), QStringLiteral("/tmp"));
+        DFRViewWidget page;
+        page.show();
+        auto* tabs = page.findChild<QTabWidget*>();
+        QPointer<QWidget> tab = tabs->widget(0);
+        ModalDriver user;
+        user.then(&ModalDriver::pressCancel);
+        tabAction(page, QStringLiteral("Open"))->trigger();
+        QVERIFY(user.waitUntilNoDialog());
+        QCOMPARE(user.seen.size(), 1);
+        QCOMPARE(user.seen.at(0).folder, QStringLiteral("/tmp"));
+        QTest::qWait(100);
+        QCOMPARE(tabs->widget(0), tab.data());
+        QCOMPARE(SettingsManager::instance()->value(QStringLiteral("DFR/WaveDir")).toString(), QStringLiteral("/tmp"));
+    }
+
+    void aFailedOpenShowsTheReasonAndKeepsTheTab_data()
+    {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a binary data file") << "binary" << "Data file type BINARY is not supported.";
+        QTest::newRow("no .dat") << "missing" << "The data file cannot be opened.";
+    }
+
+    void aFailedOpenShowsTheReasonAndKeepsTheTab()
+    {
+        QFETCH(QString, fixtureName);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString cfg = copyTriple(fixtureName, dir.path(), fixtureName);
+        if (fixtureName == QLatin1String("missing")) {
+            cfg = copyTriple(QStringLiteral("ours"), dir.path(), fixtureName);
+            QVERIFY(QFile::remove(dir.path() + "/missing.dat"));
+        }
+        DFRViewWidget page;
+        page.show();
+        auto* tabs = page.findChild<QTabWidget*>();
+        QPointer<QWidget> tab = tabs->widget(0);
+        LogCapture log;
+        ModalDriver user;
+        user.then(ModalDriver::answerFile(cfg)).then(&ModalDriver::pressOk);
+        tabAction(page, QStringLiteral("Open"))->trigger();
+        QVERIFY(user.waitForSeen(2));
+        QVERIFY(user.waitUntilNoDialog());
+
+        const ModalDriver::Seen error = user.seen.at(1);
+        QCOMPARE(error.title, QStringLiteral("Error"));
+        QCOMPARE(error.text, QStringLiteral("Failed to load COMTRADE data.\n%1 (10s)").arg(reason));
+        QCOMPARE(error.icon, iconImage(":/icon/failure.png"));
+        QVERIFY(log.contains(QtWarningMsg, QStringLiteral("Failed to load COMTRADE data.")));
+        QTest::qWait(100);
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->widget(0), tab.data());
+        // The folder is kept all the same.
+        QCOMPARE(SettingsManager::instance()->value(QStringLiteral("DFR/WaveDir")).toString(), dir.path());
     }
 
     // --- saving ---
