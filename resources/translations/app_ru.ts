@@ -263,82 +263,82 @@ Please try again.</source>
     <name>ComtradeModel</name>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал</translation>
     </message>
     <message>
         <source>Category</source>
-        <translation type="unfinished"></translation>
+        <translation>Величина</translation>
     </message>
     <message>
         <source>T1</source>
-        <translation type="unfinished"></translation>
+        <translation>T1</translation>
     </message>
     <message>
         <source>T2</source>
-        <translation type="unfinished"></translation>
+        <translation>T2</translation>
     </message>
 </context>
 <context>
     <name>ComtradePlotWidget</name>
     <message>
         <source> ms</source>
-        <translation type="unfinished"></translation>
+        <translation> мс</translation>
     </message>
     <message>
         <source>Export Waveform</source>
-        <translation type="unfinished"></translation>
+        <translation>Экспорт осциллограммы</translation>
     </message>
     <message>
         <source>PNG Image (*.png);;JPEG Image (*.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение PNG (*.png);;Изображение JPEG (*.jpg)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">Сохранить</translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
     </message>
     <message>
         <source>Export Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Экспорт изображения</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>Увеличить</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Уменьшить</translation>
     </message>
     <message>
         <source>Move to Start</source>
-        <translation type="unfinished"></translation>
+        <translation>В начало</translation>
     </message>
     <message>
         <source>Step Backward</source>
-        <translation type="unfinished"></translation>
+        <translation>Шаг назад</translation>
     </message>
     <message>
         <source>Reset View</source>
-        <translation type="unfinished"></translation>
+        <translation>Весь масштаб</translation>
     </message>
     <message>
         <source>Step Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>Шаг вперёд</translation>
     </message>
     <message>
         <source>Move to End</source>
-        <translation type="unfinished"></translation>
+        <translation>В конец</translation>
     </message>
     <message>
         <source>Sort Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Порядок каналов</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки</translation>
     </message>
 </context>
 <context>
@@ -372,38 +372,38 @@ Please try again.</source>
     <name>ComtradeSettingsDialog</name>
     <message>
         <source>Drag to reorder values.</source>
-        <translation type="unfinished"></translation>
+        <translation>Перетащите величины, чтобы изменить их порядок.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">ОК</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Comtrade Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки COMTRADE</translation>
     </message>
 </context>
 <context>
     <name>ComtradeSortChannelDialog</name>
     <message>
         <source>Drag to reorder channels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Перетащите каналы, чтобы изменить их порядок.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">ОК</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Reorder the channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Порядок каналов</translation>
     </message>
 </context>
 <context>
@@ -572,6 +572,10 @@ Please try again.</source>
     <message>
         <source>Unable to save wave files.</source>
         <translation>Не удалось сохранить файлы осциллограммы.</translation>
+    </message>
+    <message>
+        <source>Failed to load COMTRADE data.</source>
+        <translation>Не удалось загрузить данные COMTRADE.</translation>
     </message>
     <message>
         <source>cfg file (*.cfg)</source>
@@ -872,11 +876,11 @@ Please try again.</source>
     </message>
     <message>
         <source>Unsupported Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Неподдерживаемый формат</translation>
     </message>
     <message>
         <source>Only PNG and JPG supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>Поддерживаются только форматы PNG и JPG.</translation>
     </message>
 </context>
 <context>

@@ -263,82 +263,82 @@ Please try again.</source>
     <name>ComtradeModel</name>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>通道</translation>
     </message>
     <message>
         <source>Category</source>
-        <translation type="unfinished"></translation>
+        <translation>类别</translation>
     </message>
     <message>
         <source>T1</source>
-        <translation type="unfinished"></translation>
+        <translation>T1</translation>
     </message>
     <message>
         <source>T2</source>
-        <translation type="unfinished"></translation>
+        <translation>T2</translation>
     </message>
 </context>
 <context>
     <name>ComtradePlotWidget</name>
     <message>
         <source> ms</source>
-        <translation type="unfinished"></translation>
+        <translation> 毫秒</translation>
     </message>
     <message>
         <source>Export Waveform</source>
-        <translation type="unfinished"></translation>
+        <translation>导出波形</translation>
     </message>
     <message>
         <source>PNG Image (*.png);;JPEG Image (*.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG 图像 (*.png);;JPEG 图像 (*.jpg)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
-        <translation type="unfinished">文件保存成功。是否打开文件所在的文件夹？</translation>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
     </message>
     <message>
         <source>Export Image</source>
-        <translation type="unfinished"></translation>
+        <translation>导出图像</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>放大</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>缩小</translation>
     </message>
     <message>
         <source>Move to Start</source>
-        <translation type="unfinished"></translation>
+        <translation>移到开头</translation>
     </message>
     <message>
         <source>Step Backward</source>
-        <translation type="unfinished"></translation>
+        <translation>后退一步</translation>
     </message>
     <message>
         <source>Reset View</source>
-        <translation type="unfinished"></translation>
+        <translation>重置视图</translation>
     </message>
     <message>
         <source>Step Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>前进一步</translation>
     </message>
     <message>
         <source>Move to End</source>
-        <translation type="unfinished"></translation>
+        <translation>移到末尾</translation>
     </message>
     <message>
         <source>Sort Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>通道排序</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>设置</translation>
     </message>
 </context>
 <context>
@@ -372,38 +372,38 @@ Please try again.</source>
     <name>ComtradeSettingsDialog</name>
     <message>
         <source>Drag to reorder values.</source>
-        <translation type="unfinished"></translation>
+        <translation>拖动以调整数值的显示顺序。</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Comtrade Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Comtrade 设置</translation>
     </message>
 </context>
 <context>
     <name>ComtradeSortChannelDialog</name>
     <message>
         <source>Drag to reorder channels.</source>
-        <translation type="unfinished"></translation>
+        <translation>拖动以调整通道顺序。</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Reorder the channels</source>
-        <translation type="unfinished"></translation>
+        <translation>调整通道顺序</translation>
     </message>
 </context>
 <context>
@@ -572,6 +572,10 @@ Please try again.</source>
     <message>
         <source>Unable to save wave files.</source>
         <translation>无法保存录波文件。</translation>
+    </message>
+    <message>
+        <source>Failed to load COMTRADE data.</source>
+        <translation>加载 COMTRADE 数据失败。</translation>
     </message>
     <message>
         <source>cfg file (*.cfg)</source>
@@ -872,11 +876,11 @@ Please try again.</source>
     </message>
     <message>
         <source>Unsupported Format</source>
-        <translation type="unfinished"></translation>
+        <translation>不支持的格式</translation>
     </message>
     <message>
         <source>Only PNG and JPG supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>仅支持 PNG 和 JPG 格式。</translation>
     </message>
 </context>
 <context>

@@ -46,6 +46,9 @@ QPixmap tableImage(QTableView* source, int ratio)
     const int columns = table.model() ? table.model()->columnCount() : 0;
     for (int row = 0; row < rows; ++row)
         table.setRowHeight(row, kRowHeight);
+    // The columns as wide as the viewer shows them: texts stay on their lines.
+    for (int column = 0; column < columns; ++column)
+        table.setColumnWidth(column, source->columnWidth(column));
     int width = table.verticalHeader()->width();
     for (int column = 0; column < columns; ++column)
         width += table.columnWidth(column);

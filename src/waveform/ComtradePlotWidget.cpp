@@ -499,6 +499,8 @@ void ComtradePlotWidget::setChannelData(int channelIndex, const QVector<double>&
     half += grow > 0 ? grow : 1.0;
     graph->valueAxis()->setRange(-half, half);
 
+    fitSideMargins();
+
     if (channelIndex == 0) {
         QCPRange range(0, 0);
         numberKeyRange(*graph->data(), &range);
@@ -513,6 +515,34 @@ void ComtradePlotWidget::setChannelData(int channelIndex, const QVector<double>&
     updateT1Cursor();
     updateT2Cursor();
     plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+// The value labels stand in the side margins, 60 pixels wide; a range whose
+// labels need more (a thousand volts and up) widens the margins of every
+// strip and of the time axis alike, so that all keep one time scale.
+void ComtradePlotWidget::fitSideMargins()
+{
+    if (!hasStrips())
+        return;
+    QCPAxis* axis = axisRects.first()->axis(QCPAxis::atLeft);
+    const QFontMetrics metrics(axis->tickLabelFont());
+    int widest = 0;
+    for (QCPGraph* graph : qAsConst(graphs)) {
+        QVector<double> ticks;
+        QVector<QString> labels;
+        valueTicker->generate(graph->valueAxis()->range(), QLocale(), QLatin1Char('g'), 6, ticks, nullptr, &labels);
+        for (const QString& label : qAsConst(labels))
+            widest = qMax(widest, metrics.horizontalAdvance(label));
+    }
+    const int side = qMax(kSideMargin, widest + axis->tickLengthOut() + axis->tickLabelPadding());
+    if (side == axisRects.first()->margins().left())
+        return;
+    for (QCPAxisRect* rect : qAsConst(axisRects)) {
+        const QMargins margins = rect->margins();
+        rect->setMargins(QMargins(side, margins.top(), side, margins.bottom()));
+    }
+    timePlot->axisRect()->setMargins(QMargins(side, 0, side, 0));
+    timePlot->replot(QCustomPlot::rpQueuedReplot);
 }
 
 template <typename NewRange>

@@ -127,6 +127,7 @@ private:
     void updateCursor(double key, QCPItemLine* marker, QCPItemLine* line, const QVector<AxisTag*>& tags);
     void replotCursors();
     void updateDrawnStrips();
+    void fitSideMargins();
     void drawStripsScrolledIntoView();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
