@@ -955,6 +955,25 @@ def settings_factory(c):
     for x in (7, 16, 25):
         c.rect(x, 27, x + 4, 32, WHITE, erase=True)
     small_gear(c, ORANGE)
+
+
+# ---- the fault-record page ---------------------------------------------------
+def comtrade(c):
+    """A record file: three phase waves on a sheet."""
+    document(c, 5, 3, 43, 45)
+    for shift, colour in ((0.0, YELLOW), (1 / 3.0, GREEN), (2 / 3.0, RED)):
+        wave = [(9 + i, 24 - 10 * math.sin((i / 30.0 + shift) * 2 * math.pi)) for i in range(0, 31)]
+        c.stroke(wave, 2.2, colour)
+
+
+def analog_data(c):
+    """The device's records: bars over an axis, the newest a fault."""
+    c.stroke([(6, 4), (6, 42), (44, 42)], 3, DARK)
+    for x, top in ((13, 30), (21, 22), (29, 26)):
+        c.rect(x - 3, top, x + 3, 39, BLUE, 1)
+    c.rect(34, 12, 40, 39, ORANGE, 1)
+
+
 # ---- the waveform viewer -------------------------------------------------------
 WAVE_BLUE = (30, 110, 190, 255)
 
@@ -1097,6 +1116,8 @@ ICONS = [
     ("settings-system", 32, settings_system),
     ("led", 32, led),
     ("settings-factory", 32, settings_factory),
+    ("comtrade", 32, comtrade),
+    ("analog-data", 32, analog_data),
     ("start", 32, move_to_start),
     ("end", 32, move_to_end),
     ("drag-left", 32, step_backward),

@@ -493,6 +493,96 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>DFRListModel</name>
+    <message>
+        <source>Upload</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>Номер аварии</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>Время аварии</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операция</translation>
+    </message>
+</context>
+<context>
+    <name>DFRViewWidget</name>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>Please open the recording or upload the recording.</source>
+        <translation>Откройте осциллограмму или считайте её с устройства.</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Вкладка</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>DFR</source>
+        <translation>Аварийные осциллограммы</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>Номер аварии</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>Время аварии</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>The recorded waveform data is invalid.</source>
+        <translation>Данные осциллограммы недействительны.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Unable to save wave files.</source>
+        <translation>Не удалось сохранить файлы осциллограммы.</translation>
+    </message>
+    <message>
+        <source>Failed to load COMTRADE data.</source>
+        <translation>Не удалось загрузить данные COMTRADE.</translation>
+    </message>
+    <message>
+        <source>cfg file (*.cfg)</source>
+        <translation>Файлы cfg (*.cfg)</translation>
+    </message>
+</context>
+<context>
     <name>DescRenameModel</name>
     <message>
         <source>Name</source>

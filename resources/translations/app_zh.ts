@@ -493,6 +493,96 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>DFRListModel</name>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>故障序号</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>故障时间</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>DFRViewWidget</name>
+    <message>
+        <source>New Tab</source>
+        <translation>新建标签页</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接设备，请先连接。</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Please open the recording or upload the recording.</source>
+        <translation>请打开录波文件或从装置上传录波。</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>标签页</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>DFR</source>
+        <translation>故障录波</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>故障序号</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>故障时间</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>The recorded waveform data is invalid.</source>
+        <translation>录波数据无效。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Unable to save wave files.</source>
+        <translation>无法保存录波文件。</translation>
+    </message>
+    <message>
+        <source>Failed to load COMTRADE data.</source>
+        <translation>加载 COMTRADE 数据失败。</translation>
+    </message>
+    <message>
+        <source>cfg file (*.cfg)</source>
+        <translation>cfg 文件 (*.cfg)</translation>
+    </message>
+</context>
+<context>
     <name>DescRenameModel</name>
     <message>
         <source>Name</source>
