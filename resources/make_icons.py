@@ -814,6 +814,32 @@ def kaichu_chuandong(c):
     arrow(c, 30, 32, 45, 32, 3, 6, GREEN)
 
 
+# ---- the upgrade window --------------------------------------------------------
+def download(c):
+    tray(c, GREY)
+    arrow(c, 24, 4, 24, 34, 5, 9, BLUE)
+
+
+def open_folder(c):
+    folder = (230, 170, 40, 255)
+    c.polygon([(4, 10), (18, 10), (22, 15), (40, 15), (40, 40), (4, 40)], shade(folder, 0.85))
+    c.polygon([(10, 21), (46, 21), (39, 40), (4, 40)], folder)
+
+
+def burn_chip(c):
+    body = (55, 60, 70, 255)
+    for i in range(4):
+        p = 14 + i * 6.5
+        c.stroke([(p, 4), (p, 10)], 2.6, GREY)
+        c.stroke([(p, 38), (p, 44)], 2.6, GREY)
+        c.stroke([(4, p), (10, p)], 2.6, GREY)
+        c.stroke([(38, p), (44, p)], 2.6, GREY)
+    c.rect(9, 9, 39, 39, body, 3)
+    c.disc(14.5, 14.5, 1.8, LIGHT_GREY)
+    c.polygon([(27, 12), (16, 27), (23, 27), (20, 37), (32, 21), (25, 21), (29, 12)], YELLOW)
+    c.stroke([(27, 12), (16, 27), (23, 27), (20, 37), (32, 21), (25, 21), (29, 12)], 1.2, ORANGE, closed=True)
+
+
 ICONS = [
     ("word-bi", 16, word_picture("BI", (40, 100, 200, 255))),
     ("word-bo", 16, word_picture("BO", (220, 120, 20, 255))),
@@ -884,6 +910,9 @@ ICONS = [
     ("value-pulse", 32, value_pulse),
     ("switch", 32, switch),
     ("kaichu-chuandong", 32, kaichu_chuandong),
+    ("download", 32, download),
+    ("open", 32, open_folder),
+    ("burn-chip", 32, burn_chip),
 ]
 
 IMAGES = [
