@@ -118,6 +118,8 @@ void DeviceUpgradeWidget::setupUi()
     // Where Courier New is missing, another fixed-pitch font keeps the hex in columns.
     logFont.setStyleHint(QFont::TypeWriter);
     m_logView->setFont(logFont);
+    // Room for a packet's lines, also when the window shrinks to its contents once the form hides.
+    m_logView->setMinimumSize(480, 220);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_connectionWidget);

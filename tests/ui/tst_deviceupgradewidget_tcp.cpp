@@ -94,6 +94,8 @@ private:
     void checkFault(UpgradeWindow& w, UpgradePeer& peer, Step step, int occurrence, Fault fault)
     {
         const int framesBefore = peer.frames().size();
+        // The window has heard from its link that every frame went out.
+        QTRY_COMPARE(countMatching(w.log(), "\\[.*\\] TCP Sent \\(\\d+\\):"), framesBefore);
         const QStringList logBefore = w.log();
         const QString buttonsBefore = w.enabledButtons();
         const QList<int> progressOfPacket{44, 88, 100};
