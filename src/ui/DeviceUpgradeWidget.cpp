@@ -164,11 +164,6 @@ bool DeviceUpgradeWidget::isValidSrecFile(const QString& filePath)
     return SrecFile::load(filePath).isValid();
 }
 
-UpgradeState DeviceUpgradeWidget::state() const
-{
-    return m_session->state();
-}
-
 void DeviceUpgradeWidget::showNote(const QString& title, const QString& text, const QString& icon)
 {
     AutoCloseDialog note(title, text, QIcon(icon), kMessageSeconds, QString(), QString(), nullptr);

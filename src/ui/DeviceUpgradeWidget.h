@@ -45,7 +45,6 @@ public:
 
     // For tests: a shorter wait for each serial reply than the default.
     void setSerialReadTimeout(int ms) { m_serialReadTimeoutMs = ms; }
-    UpgradeState state() const;
 
 signals:
     // The window was closed, its link closed and its state back to Idle.
