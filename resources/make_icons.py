@@ -1026,6 +1026,19 @@ def drag_handle(c):
     c.rect(6, 6, 42, 42, (235, 240, 248, 255), 5)
     for y in (15, 24, 33):
         c.stroke([(13, y), (35, y)], 4, WAVE_BLUE)
+# ---- the upgrade window --------------------------------------------------------
+def burn_chip(c):
+    body = (55, 60, 70, 255)
+    for i in range(4):
+        p = 14 + i * 6.5
+        c.stroke([(p, 4), (p, 10)], 2.6, GREY)
+        c.stroke([(p, 38), (p, 44)], 2.6, GREY)
+        c.stroke([(4, p), (10, p)], 2.6, GREY)
+        c.stroke([(38, p), (44, p)], 2.6, GREY)
+    c.rect(9, 9, 39, 39, body, 3)
+    c.disc(14.5, 14.5, 1.8, LIGHT_GREY)
+    c.polygon([(27, 12), (16, 27), (23, 27), (20, 37), (32, 21), (25, 21), (29, 12)], YELLOW)
+    c.stroke([(27, 12), (16, 27), (23, 27), (20, 37), (32, 21), (25, 21), (29, 12)], 1.2, ORANGE, closed=True)
 
 
 ICONS = [
@@ -1126,6 +1139,7 @@ ICONS = [
     ("comtrade-sort", 32, sort_channels),
     ("comtrade-setting", 32, waveform_settings),
     ("comtrade-sort2", 16, drag_handle),
+    ("burn-chip", 32, burn_chip),
 ]
 
 IMAGES = [

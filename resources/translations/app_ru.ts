@@ -707,6 +707,70 @@ Please try again.</source>
         <source>Received</source>
         <translation>Принято</translation>
     </message>
+    <message>
+        <source>Device Upgrade</source>
+        <translation>Обновление устройства</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>Выбрать файл</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>Имя файла:</translation>
+    </message>
+    <message>
+        <source>File Size:</source>
+        <translation>Размер файла:</translation>
+    </message>
+    <message>
+        <source>Download Progress:</source>
+        <translation>Ход загрузки:</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Сведения о файле</translation>
+    </message>
+    <message>
+        <source>Connection Test</source>
+        <translation>Проверка связи</translation>
+    </message>
+    <message>
+        <source>Download Program</source>
+        <translation>Загрузить программу</translation>
+    </message>
+    <message>
+        <source>Burn Program</source>
+        <translation>Записать программу</translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation>Недопустимый файл</translation>
+    </message>
+    <message>
+        <source>The selected SREC file is invalid.</source>
+        <translation>Выбранный файл SREC недопустим.</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1064 is already in use.</source>
+        <translation>Ошибка прослушивания порта. Проверьте, не занят ли порт 1064.</translation>
+    </message>
+    <message>
+        <source>Connection established successfully.</source>
+        <translation>Соединение успешно установлено.</translation>
+    </message>
+    <message>
+        <source>Failed to open the serial port. Please check if it is already in use.</source>
+        <translation>Не удалось открыть последовательный порт. Проверьте, не занят ли он.</translation>
+    </message>
+    <message>
+        <source>The device is not connected. Please connect the device first.</source>
+        <translation>Устройство не подключено. Сначала подключите устройство.</translation>
+    </message>
 </context>
 <context>
     <name>ExclusiveCheckTableModel</name>

@@ -707,6 +707,70 @@ Please try again.</source>
         <source>Received</source>
         <translation>接收</translation>
     </message>
+    <message>
+        <source>Device Upgrade</source>
+        <translation>装置升级</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>文件名：</translation>
+    </message>
+    <message>
+        <source>File Size:</source>
+        <translation>文件大小：</translation>
+    </message>
+    <message>
+        <source>Download Progress:</source>
+        <translation>下载进度：</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>文件信息</translation>
+    </message>
+    <message>
+        <source>Connection Test</source>
+        <translation>连接测试</translation>
+    </message>
+    <message>
+        <source>Download Program</source>
+        <translation>下载程序</translation>
+    </message>
+    <message>
+        <source>Burn Program</source>
+        <translation>烧写程序</translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation>无效文件</translation>
+    </message>
+    <message>
+        <source>The selected SREC file is invalid.</source>
+        <translation>所选的 SREC 文件无效。</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1064 is already in use.</source>
+        <translation>端口监听错误。请检查端口 1064 是否已被占用。</translation>
+    </message>
+    <message>
+        <source>Connection established successfully.</source>
+        <translation>连接建立成功。</translation>
+    </message>
+    <message>
+        <source>Failed to open the serial port. Please check if it is already in use.</source>
+        <translation>打开串口失败。请检查串口是否已被占用。</translation>
+    </message>
+    <message>
+        <source>The device is not connected. Please connect the device first.</source>
+        <translation>装置未连接。请先连接装置。</translation>
+    </message>
 </context>
 <context>
     <name>ExclusiveCheckTableModel</name>
