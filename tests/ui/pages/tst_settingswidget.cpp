@@ -17,7 +17,10 @@
 
 namespace {
 
-const QString kPasswordPrompt = QStringLiteral("Please enter the password: Password");
+const QString kPasswordPrompt = QStringLiteral("code|Please enter the password");
+const QString kWrongCode =
+    ModalDriver::message("Code Verification", "Incorrect code, please try again!", 10, "failure");
+const QString kUploaded = ModalDriver::message("Upload", "Upload successful", 3, "success");
 
 QStringList tabCaptions(const SettingsWidget& page)
 {
@@ -25,12 +28,6 @@ QStringList tabCaptions(const SettingsWidget& page)
     for (int i = 0; i < page.tabs()->count(); ++i)
         captions << page.tabs()->tabText(i);
     return captions;
-}
-
-void clickTab(SettingsWidget& page, int index)
-{
-    QTabBar* bar = page.tabs()->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
 int rowsOf(SettingViewWidget* view)
@@ -120,47 +117,41 @@ private slots:
         const int factory = page.tabs()->indexOf(page.factoryPage());
         QCOMPARE(factory, 3);
 
-        DialogDriver dialogs;
-        dialogs.then(DialogDriver::pressCancel());
-        clickTab(page, factory);
+        ModalDriver dialogs;
+        dialogs.then(ModalDriver::pressCancel());
+        clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(1));
         QTRY_COMPARE(page.tabs()->currentIndex(), 0);
 
-        dialogs.then([](QWidget* dialog) {
-            DialogDriver::typeCode(QStringLiteral("37"))(dialog);
-            QVERIFY(dialog->isVisible());
-            DialogDriver::pressCancel()(dialog);
-        });
-        dialogs.then(DialogDriver::pressOk());
-        clickTab(page, factory);
+        dialogs.wrongCode("37").ok();
+        clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(3));
         QTRY_COMPARE(page.tabs()->currentIndex(), 0);
 
-        dialogs.then(DialogDriver::typeCode(QStringLiteral("71")));
-        clickTab(page, factory);
+        dialogs.then(ModalDriver::typeCode(QStringLiteral("71")));
+        clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(4));
         QTRY_COMPARE(page.tabs()->currentWidget(), page.factoryPage());
 
         // Another tab and back: asked again.
-        clickTab(page, 1);
+        clickTab(page.tabs(), 1);
         QCOMPARE(page.tabs()->currentIndex(), 1);
-        dialogs.then(DialogDriver::typeCode(QStringLiteral("71")));
-        clickTab(page, factory);
+        dialogs.then(ModalDriver::typeCode(QStringLiteral("71")));
+        clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(5));
         QTRY_COMPARE(page.tabs()->currentWidget(), page.factoryPage());
 
-        QCOMPARE(dialogs.seen(), (QStringList{kPasswordPrompt, kPasswordPrompt,
-                                              "Code Verification: Incorrect code, please try again!", kPasswordPrompt,
-                                              kPasswordPrompt}));
+        QCOMPARE(dialogs.lines(), (QStringList{kPasswordPrompt, kPasswordPrompt, kWrongCode, kPasswordPrompt,
+                                               kPasswordPrompt}));
 
         // Leaving FACTORY by dropping the tabs asks nothing.
         page.setConnected(false);
         QTest::qWait(100);
-        QCOMPARE(dialogs.seen().size(), 5);
+        QCOMPARE(dialogs.lines().size(), 5);
         QCOMPARE(tabCaptions(page), QStringList{"PROT SET"});
         page.updateTabs();
         QTest::qWait(100);
-        QCOMPARE(dialogs.seen().size(), 5);
+        QCOMPARE(dialogs.lines().size(), 5);
         QCOMPARE(page.tabs()->currentIndex(), 0);
     }
 
@@ -190,14 +181,14 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
 
-        DialogDriver dialogs;
-        dialogs.then(DialogDriver::pressOk()).then(DialogDriver::pressOk());
-        clickButton(page.protectionPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
+        ModalDriver dialogs;
+        dialogs.then(ModalDriver::pressOk()).then(ModalDriver::pressOk());
+        click(page.protectionPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
         QVERIFY(dialogs.waitForSeen(1));
         page.tabs()->setCurrentWidget(page.ledPage());
-        clickButton(page.ledPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
+        click(page.ledPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
         QVERIFY(dialogs.waitForSeen(2));
-        QCOMPARE(dialogs.seen(), (QStringList{"Upload: Upload successful", "Upload: Upload successful"}));
+        QCOMPARE(dialogs.lines(), (QStringList{kUploaded, kUploaded}));
         QCOMPARE(rowsOf(page.protectionPage()), 1);
         QCOMPARE(rowsOf(page.ledPage()), 1);
         QCOMPARE(busy.texts("progressLoading"),
@@ -217,11 +208,14 @@ private slots:
         page.updateTabs();
         page.tabs()->setCurrentWidget(page.ledPage());
         bench.clearRequests();
-        dialogs.then(DialogDriver::pressOk());
-        clickButton(page.ledPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
+        dialogs.then(ModalDriver::pressOk());
+        click(page.ledPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
         QVERIFY(dialogs.waitForSeen(3));
-        QCOMPARE(dialogs.seen().last(), state ? QStringLiteral("Upload: Upload successful")
-                                              : QStringLiteral("Not connected: Not connected to the device yet. Please connect first."));
+        QCOMPARE(dialogs.lines().last(), state ? kUploaded
+                                              : ModalDriver::message("Not connected",
+                                                                     "Not connected to the device yet. Please connect "
+                                                                     "first.",
+                                                                     10, "warning"));
         QCOMPARE(bench.requests().size(), state ? 6 : 0);
     }
 };

@@ -22,8 +22,18 @@ Q_DECLARE_METATYPE(Points)
 
 namespace {
 
-const QString kCodePrompt = QStringLiteral("Please enter the operation confirm code: ");
-const QString kInvalid = QStringLiteral("Error: There are invalid new settings in the table. Please re-enter.");
+using M = ModalDriver;
+const QString kCodePrompt = QStringLiteral("code|Please enter the operation confirm code");
+const QString kGroupDialog = QStringLiteral("dialog|Enter Setting Group|Group:");
+const QString kInvalid =
+    M::message("Error", "There are invalid new settings in the table. Please re-enter.", 10, "failure");
+const QString kUploaded = M::message("Upload", "Upload successful", 3, "success");
+const QString kDownloaded = M::message("Download", "Download successful", 3, "success");
+const QString kDownloadFailed = M::message("Download", "Download failed", 10, "failure");
+const QString kNotConnected =
+    M::message("Not connected", "Not connected to the device yet. Please connect first.", 10, "warning");
+const QString kActiveRead = M::message("Upload Active Group", "Upload Successful", 3, "success");
+const QString kActiveReadFailed = M::message("Upload Active Group", "Upload Failed", 10, "failure");
 
 Point withPrecisionText(Point point, const QString& text)
 {
@@ -189,17 +199,17 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(!f.button("downloadButton")->isEnabled());
         QStringList enabledDuringNote;
-        f.dialogs.then(DialogDriver::inspect(
+        f.dialogs.then(M::inspect(
             [&](QWidget*) {
                 for (const char* name : {"downloadButton", "saveButton", "openButton"}) {
                     if (f.button(QLatin1String(name))->isEnabled())
                         enabledDuringNote << QLatin1String(name);
                 }
             },
-            DialogDriver::pressOk()));
-        clickButton(f.button("uploadButton"));
+            M::pressOk()));
+        click(f.button("uploadButton"));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.seen(), QStringList{"Upload: Upload successful"});
+        QCOMPARE(f.dialogs.lines(), QStringList{kUploaded});
         QCOMPARE(enabledDuringNote, QStringList());
         QTRY_VERIFY(f.button("downloadButton")->isEnabled());
         QVERIFY(f.button("saveButton")->isEnabled());
@@ -222,10 +232,10 @@ private slots:
         f.bench.relay.settingGroups[0] = {floatPoint(1, "I>1", "A", 5, 0, 10, 2)};
         f.bench.relay.lateReadsMs[ScriptedRelay::readKey(3, 1)] = 2000;
         QVERIFY(f.connect());
-        clickButton(f.button("uploadButton"));
+        click(f.button("uploadButton"));
         QVERIFY(f.waitForRequests(6));
         QTest::qWait(2500);
-        QCOMPARE(f.dialogs.seen(), QStringList());
+        QCOMPARE(f.dialogs.lines(), QStringList());
         QCOMPARE(f.model()->rowCount(), 0);
         QCOMPARE(f.requests(), uploadRequests(0));
         QCOMPARE(f.busy.texts("progressLoading"), QStringList{"progressLoading(Uploading...;1000)"});
@@ -260,12 +270,10 @@ private slots:
 
         // Group 90 is above 9: no group dialog; the write goes to 90.
         f.bench.clearRequests();
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
-            .then(DialogDriver::pressOk())
-            .then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
+        f.dialogs.code("37").ok().ok();
+        click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(3));
-        QCOMPARE(f.dialogs.seen().mid(1), (QStringList{"Download: Download successful", "Upload: Upload successful"}));
+        QCOMPARE(f.dialogs.lines(), (QStringList{kCodePrompt, kDownloaded, kUploaded}));
         const QStringList requests = f.requests();
         QCOMPARE(requests.size(), 9);
         QCOMPARE(requests.first(), QStringLiteral("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 5A"));
@@ -343,24 +351,22 @@ private slots:
         f.bench.clearRequests();
         f.busy.clear();
 
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
+        f.dialogs.code("37");
         if (chosenGroup >= 0) {
-            f.dialogs.then(DialogDriver::inspect(
-                [](QWidget* dialog) { QCOMPARE(dialog->findChild<QSpinBox*>()->value(), 0); },
-                DialogDriver::chooseGroup(chosenGroup)));
+            f.dialogs.then(M::inspect([](QWidget* dialog) { QCOMPARE(dialog->findChild<QSpinBox*>()->value(), 0); },
+                                      M::chooseGroup(chosenGroup)));
         }
-        f.dialogs.then(DialogDriver::pressOk()).then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
+        f.dialogs.ok().ok();
+        click(f.button("downloadButton"));
         const int notes = protection ? 4 : 3;
         QVERIFY(f.dialogs.waitForSeen(chosenGroup >= 0 ? notes : notes - 1));
-        QStringList expectedNotes;
+        QStringList expectedNotes{kCodePrompt};
         if (chosenGroup >= 0)
-            expectedNotes << "Enter Setting Group: Group:";
-        expectedNotes << "Download: Download successful";
+            expectedNotes << kGroupDialog;
+        expectedNotes << kDownloaded;
         if (protection)
-            expectedNotes << "Upload: Upload successful";
-        QVERIFY2(f.dialogs.seen().first().startsWith(kCodePrompt), qPrintable(f.dialogs.seen().first()));
-        QCOMPARE(f.dialogs.seen().mid(1), expectedNotes);
+            expectedNotes << kUploaded;
+        QCOMPARE(f.dialogs.lines(), expectedNotes);
 
         const QString select =
             QStringLiteral("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 %1").arg(target, 2, 16, QLatin1Char('0')).toUpper();
@@ -420,11 +426,11 @@ private slots:
         QVERIFY(!isCellVisible(f.table(), f.newValueCell(30)));
         f.bench.clearRequests();
 
-        f.dialogs.then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
+        f.dialogs.ok();
+        click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(1));
         QTest::qWait(100);
-        QCOMPARE(f.dialogs.seen(), QStringList{kInvalid});
+        QCOMPARE(f.dialogs.lines(), QStringList{kInvalid});
         QVERIFY(isCellVisible(f.table(), f.newValueCell(30)));
         QCOMPARE(f.requests(), QStringList());
         QCOMPARE(f.busy.texts("loading"), QStringList());
@@ -439,10 +445,10 @@ private slots:
 
         using A = ScriptedRelay::WriteAnswer;
         QTest::newRow("confirmation refused") << int(A::Refuse) << int(A::Accept)
-                                              << QStringList{"Download: Download failed", "Upload: Upload successful"}
+                                              << QStringList{kDownloadFailed, kUploaded}
                                               << 8;
         QTest::newRow("execution refused") << int(A::Accept) << int(A::Refuse)
-                                           << QStringList{"Download: Download failed", "Upload: Upload successful"}
+                                           << QStringList{kDownloadFailed, kUploaded}
                                            << 9;
         QTest::newRow("execution unanswered") << int(A::Accept) << int(A::Silent) << QStringList() << 3;
         QTest::newRow("confirmation unanswered") << int(A::Silent) << int(A::Accept) << QStringList() << 2;
@@ -464,14 +470,11 @@ private slots:
         f.bench.relay.executeAnswer = ScriptedRelay::WriteAnswer(execute);
         f.bench.clearRequests();
 
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
-            .then(DialogDriver::chooseGroup(0))
-            .then(DialogDriver::pressOk())
-            .then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
+        f.dialogs.code("37").group(0).ok().ok();
+        click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(2 + notes.size()));
         QTest::qWait(notes.isEmpty() ? 1000 : 200);
-        QCOMPARE(f.dialogs.seen().mid(2), notes);
+        QCOMPARE(f.dialogs.lines(), QStringList({kCodePrompt, kGroupDialog}) + notes);
         QCOMPARE(f.requests().size(), requestCount);
         // No answer, no re-upload: the New Value stays.
         if (notes.isEmpty())
@@ -499,12 +502,12 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         f.bench.clearRequests();
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
-        clickButton(f.button("downloadButton"));
+        f.dialogs.code("37");
+        click(f.button("downloadButton"));
         QVERIFY(f.waitForRequests(2));
         QTest::qWait(2600);
         QCOMPARE(f.requests().size(), 2);
-        QCOMPARE(f.dialogs.seen().size(), 1);
+        QCOMPARE(f.dialogs.lines(), QStringList{kCodePrompt});
         QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Downloading...;1000)"});
     }
 
@@ -513,11 +516,13 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("seen");
 
-        QTest::newRow("code prompt cancelled") << QStringList{"cancel"} << QStringList{"code"};
+        QTest::newRow("code prompt cancelled") << QStringList{"cancel"} << QStringList{kCodePrompt};
         QTest::newRow("wrong code, then cancelled")
-            << QStringList{"wrong", "ok"} << QStringList{"code", "Code Verification: Incorrect code, please try again!"};
-        QTest::newRow("group dialog cancelled") << QStringList{"code", "cancel"}
-                                                << QStringList{"code", "Enter Setting Group: Group:"};
+            << QStringList{"wrong:73", "ok"}
+            << QStringList{kCodePrompt,
+                           M::message("Code Verification", "Incorrect code, please try again!", 10, "failure")};
+        QTest::newRow("group dialog cancelled") << QStringList{"code:37", "cancel"}
+                                                << QStringList{kCodePrompt, kGroupDialog};
     }
 
     // A cancelled prompt ends the download with no message and sends nothing.
@@ -531,30 +536,11 @@ private slots:
         QVERIFY(f.upload());
         f.bench.clearRequests();
         f.busy.clear();
-        for (const QString& step : steps) {
-            if (step == QLatin1String("cancel"))
-                f.dialogs.then(DialogDriver::pressCancel());
-            else if (step == QLatin1String("ok"))
-                f.dialogs.then(DialogDriver::pressOk());
-            else if (step == QLatin1String("wrong"))
-                // The prompt stays open after the note on the wrong code; then Cancel.
-                f.dialogs.then([](QWidget* dialog) {
-                    DialogDriver::typeCode(QStringLiteral("73"))(dialog);
-                    QVERIFY(dialog->isVisible());
-                    DialogDriver::pressCancel()(dialog);
-                });
-            else
-                f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
-        }
-        clickButton(f.button("downloadButton"));
-        QVERIFY(f.dialogs.waitForSeen(seen.size()));
+        f.dialogs.script(steps);
+        click(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitDone());
         QTest::qWait(200);
-        QStringList texts = f.dialogs.seen();
-        for (QString& text : texts) {
-            if (text.startsWith(kCodePrompt))
-                text = QStringLiteral("code");
-        }
-        QCOMPARE(texts, seen);
+        QCOMPARE(f.dialogs.lines(), seen);
         QCOMPARE(f.requests(), QStringList());
         QCOMPARE(f.busy.texts("loading"), QStringList());
     }
@@ -569,12 +555,10 @@ private slots:
         QVERIFY(f.upload());
         QCOMPARE(f.requests(), uploadRequests(12));
         f.bench.clearRequests();
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
-            .then(DialogDriver::pressOk())
-            .then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
+        f.dialogs.code("37").ok().ok();
+        click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(3));
-        QCOMPARE(f.dialogs.seen().at(1), QStringLiteral("Download: Download successful"));
+        QCOMPARE(f.dialogs.lines(), (QStringList{kCodePrompt, kDownloaded, kUploaded}));
         QCOMPARE(f.requests().first(), QStringLiteral("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 0C"));
     }
 
@@ -590,11 +574,10 @@ private slots:
         QFETCH(QString, button);
         PageFixture f(0, true);
         f.page.show();
-        f.dialogs.then(DialogDriver::pressOk());
-        clickButton(f.button(button));
+        f.dialogs.ok();
+        click(f.button(button));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.seen(),
-                 QStringList{"Not connected: Not connected to the device yet. Please connect first."});
+        QCOMPARE(f.dialogs.lines(), QStringList{kNotConnected});
         QCOMPARE(f.busy.texts("loading"), QStringList());
         QCOMPARE(f.busy.texts("progressLoading"), QStringList());
     }
@@ -603,11 +586,10 @@ private slots:
     {
         PageFixture f(0, true);
         f.page.show();
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37"))).then(DialogDriver::pressOk());
-        clickButton(f.button("switchActiveGroupButton"));
-        QVERIFY(f.dialogs.waitForSeen(2));
-        QCOMPARE(f.dialogs.seen().at(1),
-                 QStringLiteral("Not connected: Not connected to the device yet. Please connect first."));
+        f.dialogs.code("37").ok();
+        click(f.button("switchActiveGroupButton"));
+        QVERIFY(f.dialogs.waitDone());
+        QCOMPARE(f.dialogs.lines(), (QStringList{kCodePrompt, kNotConnected}));
     }
 
     void activeGroupRead_data()
@@ -617,12 +599,12 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::addColumn<int>("shown");
 
-        QTest::newRow("read") << 0x2A << 2 << "Upload Active Group: Upload Successful" << 2;
-        QTest::newRow("group 0") << 0x2A << 0 << "Upload Active Group: Upload Successful" << 0;
-        QTest::newRow("group 7") << 0x2A << 7 << "Upload Active Group: Upload Successful" << 7;
-        QTest::newRow("invalid data") << 0x2B << 2 << "Upload Active Group: Upload Failed" << -1;
-        QTest::newRow("group 8") << 0x2A << 8 << "Upload Active Group: Upload Failed" << -1;
-        QTest::newRow("group 200") << 0x2A << 200 << "Upload Active Group: Upload Failed" << -1;
+        QTest::newRow("read") << 0x2A << 2 << kActiveRead << 2;
+        QTest::newRow("group 0") << 0x2A << 0 << kActiveRead << 0;
+        QTest::newRow("group 7") << 0x2A << 7 << kActiveRead << 7;
+        QTest::newRow("invalid data") << 0x2B << 2 << kActiveReadFailed << -1;
+        QTest::newRow("group 8") << 0x2A << 8 << kActiveReadFailed << -1;
+        QTest::newRow("group 200") << 0x2A << 200 << kActiveReadFailed << -1;
     }
 
     void activeGroupRead()
@@ -635,10 +617,10 @@ private slots:
         f.bench.relay.activeGroupCause = uchar(cause);
         f.bench.relay.setActiveSettingGroup(uchar(active));
         QVERIFY(f.connect());
-        f.dialogs.then(DialogDriver::pressOk());
-        clickButton(f.button("uploadActiveGroupButton"));
+        f.dialogs.ok();
+        click(f.button("uploadActiveGroupButton"));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.seen(), QStringList{note});
+        QCOMPARE(f.dialogs.lines(), QStringList{note});
         QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("activeGroupSpinBox"))->value(), shown);
         QCOMPARE(f.requests(), QStringList{"15 81 2A 03 FE F1 12 01 00 03 01"});
         QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Uploading...;30000)"});
@@ -652,12 +634,16 @@ private slots:
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<int>("shown");
 
-        QTest::newRow("switched") << 3 << QStringList{"Switch Active Group: Switch active group successful"}
+        QTest::newRow("switched") << 3
+                                  << QStringList{M::message("Switch Active Group", "Switch active group successful", 3,
+                                                            "success")}
                                   << QStringList{"0A 81 28 03 FE FA 1E 01 00 03 01 03 01 01 03"} << 3;
         QTest::newRow("refused, then read")
             << 5
-            << QStringList{"Switch Active Group: Failed to switch the active group, which has not been set before.",
-                           "Upload Active Group: Upload Successful"}
+            << QStringList{M::message("Switch Active Group",
+                                      "Failed to switch the active group, which has not been set before.", 10,
+                                      "failure"),
+                           kActiveRead}
             << QStringList{"0A 81 28 03 FE FA 1E 01 00 03 01 03 01 01 05", "15 81 2A 03 FE F1 12 01 00 03 01"} << 1;
     }
 
@@ -671,13 +657,10 @@ private slots:
         f.bench.relay.settingGroups[3] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
         f.bench.relay.setActiveSettingGroup(1);
         QVERIFY(f.connect());
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
-            .then(DialogDriver::chooseGroup(chosen))
-            .then(DialogDriver::pressOk())
-            .then(DialogDriver::pressOk());
-        clickButton(f.button("switchActiveGroupButton"));
+        f.dialogs.code("37").group(chosen).ok().ok();
+        click(f.button("switchActiveGroupButton"));
         QVERIFY(f.dialogs.waitForSeen(2 + notes.size()));
-        QCOMPARE(f.dialogs.seen().mid(2), notes);
+        QCOMPARE(f.dialogs.lines(), QStringList({kCodePrompt, kGroupDialog}) + notes);
         QTRY_COMPARE(f.requests(), requests);
         QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("activeGroupSpinBox"))->value(), shown);
         QCOMPARE(f.busy.texts("loading").first(), QStringLiteral("loading(Downloading...;30000)"));

@@ -3,7 +3,7 @@
 #include "DeviceState.h"
 #include "FileHelpers.h"
 #include "GuiTestMain.h"
-#include "ModalSequence.h"
+#include "ModalDriver.h"
 #include "PageTestKit.h"
 #include "SignalRecorder.h"
 #include "StatusGroupModel.h"
@@ -27,14 +27,6 @@ QString switchFrame(int entry, int value)
     return hexText(hex(QStringLiteral("0A 81 28 03 FE FA 07 01 0E %1 01 09 01 01 %2")
                            .arg(entry, 2, 16, QLatin1Char('0'))
                            .arg(value, 2, 16, QLatin1Char('0'))));
-}
-
-QStringList column(QTableView* view, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << view->model()->index(row, column).data().toString();
-    return texts;
 }
 
 struct Fixture
@@ -124,9 +116,9 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({kReadNames, kReadStates}));
-        QCOMPARE(column(f.view(), 0), QStringList({"Main protection", "Back-up protection", "Remote control"}));
-        QCOMPARE(column(f.view(), 1), QStringList({"true", "false", "true"}));
-        QCOMPARE(column(f.view(), 2), QStringList({"Operate", "Operate", "Operate"}));
+        QCOMPARE(columnTexts(f.view(), 0), QStringList({"Main protection", "Back-up protection", "Remote control"}));
+        QCOMPARE(columnTexts(f.view(), 1), QStringList({"true", "false", "true"}));
+        QCOMPARE(columnTexts(f.view(), 2), QStringList({"Operate", "Operate", "Operate"}));
         QList<int> entries;
         for (int row = 0; row < 3; ++row)
             entries << f.view()->model()->index(row, 2).data(StatusGroupModel::IoaRole).toInt();
@@ -142,8 +134,8 @@ private slots:
         f.bench.relay.records.linkNames = QStringList{"First", "Second"};
         QVERIFY(f.connect());
         QVERIFY(f.upload());
-        QCOMPARE(column(f.view(), 0), QStringList({"First", "Second", ""}));
-        QCOMPARE(column(f.view(), 1).size(), 3);
+        QCOMPARE(columnTexts(f.view(), 0), QStringList({"First", "Second", ""}));
+        QCOMPARE(columnTexts(f.view(), 1).size(), 3);
     }
 
     // Each state, what it shows and what its switch sends.
@@ -170,14 +162,14 @@ private slots:
         QCOMPARE(f.view()->model()->index(2, 1).data().toBool(), enabled);
         f.bench.clearRequests();
 
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.code("37").ok();
         const int done = f.doneCount();
         f.clickAction(2);
         QVERIFY(dialogs.waitDone());
         QVERIFY(QTest::qWaitFor([&] { return f.doneCount() > done; }, 5000));
         QCOMPARE(dialogs.lines(), QStringList({"code|Please enter the operation confirm code",
-                                               ModalSequence::message("LINKS", "LINK MODIFY OK", 3, "success")}));
+                                               ModalDriver::message("LINKS", "LINK MODIFY OK", 3, "success")}));
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({switchFrame(5, sent), kReadNames, kReadStates}));
         QCOMPARE(f.busy.texts("updateStatusMessage"), QStringList({"updateStatusMessage(LINK MODIFY OK)"}));
         QCOMPARE(f.busy.texts("loading").mid(1),
@@ -193,16 +185,16 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         f.bench.clearRequests();
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.code("37").ok();
         const int done = f.doneCount();
         f.clickAction(1);
         QVERIFY(dialogs.waitDone());
         QVERIFY(QTest::qWaitFor([&] { return f.doneCount() > done; }, 5000));
-        QCOMPARE(dialogs.lines().value(1), ModalSequence::message("LINKS", "Operation Failed", 10, "failure"));
+        QCOMPARE(dialogs.lines().value(1), ModalDriver::message("LINKS", "Operation Failed", 10, "failure"));
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({switchFrame(2, 2), kReadNames, kReadStates}));
         QCOMPARE(f.busy.texts("updateStatusMessage"), QStringList({"updateStatusMessage(Operation Failed)"}));
-        QCOMPARE(column(f.view(), 1), QStringList({"true", "false", "true"}));
+        QCOMPARE(columnTexts(f.view(), 1), QStringList({"true", "false", "true"}));
     }
 
     void switchUnanswered()
@@ -212,7 +204,7 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         f.bench.clearRequests();
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.code("37");
         f.clickAction(0);
         QVERIFY(dialogs.waitDone());
@@ -220,7 +212,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(f.busy.texts("loading").last(), QStringLiteral("loading(Executing...;15000)"));
         QCOMPARE(f.doneCount(), 1);
-        QCOMPARE(column(f.view(), 1), QStringList({"true", "false", "true"}));
+        QCOMPARE(columnTexts(f.view(), 1), QStringList({"true", "false", "true"}));
     }
 
     // The code comes before the connection test; either ends the switch.
@@ -232,7 +224,7 @@ private slots:
         const QString prompt = QStringLiteral("code|Please enter the operation confirm code");
         QTest::newRow("not connected")
             << false << QStringList{"code:37", "ok"}
-            << QStringList{prompt, ModalSequence::message("Not connected",
+            << QStringList{prompt, ModalDriver::message("Not connected",
                                                           "Not connected to the device yet. Please connect first.",
                                                           10, "warning")};
         QTest::newRow("code cancelled") << true << QStringList{"cancel"} << QStringList{prompt};
@@ -248,7 +240,7 @@ private slots:
         QVERIFY(f.upload());
         f.page.setConnected(connected);
         f.bench.clearRequests();
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.script(steps);
         f.clickAction(0);
         QVERIFY(dialogs.waitDone());
@@ -262,12 +254,12 @@ private slots:
     {
         Fixture f;
         f.page.show();
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.ok();
         click(buttonIn(&f.page, "upload"));
         QVERIFY(dialogs.waitDone());
         QCOMPARE(dialogs.lines(),
-                 QStringList({ModalSequence::message(
+                 QStringList({ModalDriver::message(
                      "Not connected", "Not connected to the device yet. Please connect first.", 10, "warning")}));
         QVERIFY(f.busy.texts("loading").isEmpty());
     }
@@ -349,14 +341,14 @@ private slots:
         const QString tabText = f.page.findChild<QTabWidget*>()->tabText(0);
         QVERIFY(tabText != QLatin1String("LINKS"));
 
-        ModalSequence dialogs;
-        dialogs.saveAs(path).ok();
+        ModalDriver dialogs;
+        dialogs.file(path).ok();
         click(buttonIn(&f.page, "save"));
         QVERIFY(dialogs.waitDone());
         const auto tr = [](const char* text) { return QCoreApplication::translate("YaBanViewWidget", text); };
         QCOMPARE(dialogs.lines(),
                  QStringList({QStringLiteral("file|%1|%2").arg(tr("Save Excel File"), tr("Excel Files (*.xlsx)")),
-                              ModalSequence::message(tr("Save"),
+                              ModalDriver::message(tr("Save"),
                                                      tr("The file was saved successfully. Do you want to open the "
                                                         "folder containing the file?") +
                                                          "\n" + path,
@@ -381,7 +373,7 @@ private slots:
         FolderCatcher folders;
         YaBanViewWidget page;
         page.show();
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.cancel();
         click(buttonIn(&page, "save"));
         QVERIFY(dialogs.waitDone());
