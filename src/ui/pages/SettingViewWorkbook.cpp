@@ -1,8 +1,8 @@
 #include "SettingViewWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "DeviceState.h"
 #include "FileHelpers.h"
+#include "PageHelpers.h"
 #include "SettingsGroupModel.h"
 #include "TableExport.h"
 #include "XlsxReader.h"
@@ -82,8 +82,8 @@ void SettingViewWidget::onSave()
     if (modified.isValid()) {
         qDebug() << "First modified at row:" << modified.row();
         tableView->scrollTo(modified);
-        showNote(tr("Save"), tr("The new settings have been modified. Please download them before saving."),
-                 QStringLiteral(":/icon/failure.png"), 10);
+        runMessage(tr("Save"), tr("The new settings have been modified. Please download them before saving."),
+                   QStringLiteral(":/icon/failure.png"), 10);
         return;
     }
     qDebug() << "All values are identical.";
@@ -92,19 +92,11 @@ void SettingViewWidget::onSave()
                                                           tr("Excel Files (*.xlsx)"));
     if (fileName.isEmpty())
         return;
-    if (!exportTableToXlsx(tableView, fileName, {SettingsGroupModel::NewValueColumn}, title, deviceModel(), -1,
-                           QString(), QString())) {
-        showNote(tr("Save"), tr("Failed to save the file. Please check if the file is currently open or in use."),
-                 QStringLiteral(":/icon/failure.png"), 10);
-        return;
-    }
-    AutoCloseDialog question(
-        tr("Save"),
-        tr("The file was saved successfully. Do you want to open the folder containing the file?") + QLatin1Char('\n')
-            + fileName,
-        QIcon(QStringLiteral(":/icon/about.png")), 10);
-    if (question.exec() == QDialog::Accepted)
-        openContainingFolder(fileName);
+    const bool saved = exportTableToXlsx(tableView, fileName, {SettingsGroupModel::NewValueColumn}, title,
+                                         deviceModel(), -1, QString(), QString());
+    showSaveResult(saved, fileName, tr("Save"),
+                   tr("The file was saved successfully. Do you want to open the folder containing the file?"),
+                   tr("Failed to save the file. Please check if the file is currently open or in use."));
 }
 
 void SettingViewWidget::onOpen()
@@ -117,8 +109,8 @@ void SettingViewWidget::onOpen()
     XlsxReader workbook;
     if (!workbook.open(fileName)) {
         qWarning() << "Failed to load the Excel file.";
-        showNote(tr("Open"), tr("Failed to open the file. Please check if the file is currently open or in use."),
-                 QStringLiteral(":/icon/failure.png"), 10);
+        runMessage(tr("Open"), tr("Failed to open the file. Please check if the file is currently open or in use."),
+                   QStringLiteral(":/icon/failure.png"), 10);
         return;
     }
 
@@ -142,7 +134,7 @@ void SettingViewWidget::onOpen()
     for (const WorkbookRow& row : qAsConst(rows))
         names << row.name;
     if (!settingNamesMatch(names, model)) {
-        showNote(tr("Open"), tr("Setting names do not match."), QStringLiteral(":/icon/failure.png"), 10);
+        runMessage(tr("Open"), tr("Setting names do not match."), QStringLiteral(":/icon/failure.png"), 10);
         return;
     }
 
@@ -168,5 +160,5 @@ void SettingViewWidget::onOpen()
     const QModelIndex modified = model->firstModifiedIndex();
     if (modified.isValid())
         tableView->scrollTo(modified);
-    showNote(tr("Open"), tr("Open success."), QStringLiteral(":/icon/success.png"), 3);
+    runMessage(tr("Open"), tr("Open success."), QStringLiteral(":/icon/success.png"), 3);
 }
