@@ -289,6 +289,8 @@ void SettingViewWidget::connectSignals()
 
 void SettingViewWidget::setConnected(bool connected)
 {
+    // Answers for a chain of the link before belong to no request of this one.
+    endChain();
     this->connected = connected;
     for (QPushButton* button : {downloadButton, saveButton, openButton})
         button->setEnabled(false);
@@ -619,8 +621,9 @@ void SettingViewWidget::onSettingDownloadCheckReady(uchar answerGroup)
 
 void SettingViewWidget::onSettingDownloadReady(uchar answerGroup, bool success)
 {
-    // A refused confirmation step ends the download as well.
-    if (answerGroup != group || !(awaits(Step::DownloadResult) || awaits(Step::DownloadCheck)))
+    // A refusal of the confirmation step ends the download as well; an
+    // acknowledgement there executed nothing and is no success.
+    if (answerGroup != group || !(awaits(Step::DownloadResult) || (!success && awaits(Step::DownloadCheck))))
         return;
     endChain();
     finishDownload(success);
@@ -684,7 +687,8 @@ void SettingViewWidget::onActiveSettingGroupDownloadReady(int activeGroup)
         return;
     endChain();
     emit doneLoading();
-    if (activeGroup == -1) {
+    // A negative acknowledgement (-1), or a group the device cannot have.
+    if (activeGroup < 0 || activeGroup > 7) {
         runMessage(tr("Switch Active Group"), tr("Failed to switch the active group, which has not been set before."),
                    QStringLiteral(":/icon/failure.png"), 10);
         onUploadActiveSettingGroup();
