@@ -63,17 +63,6 @@ QVariant newValueOf(const Setting& setting, const QString& text)
     return value;
 }
 
-// What an invalid New Value holds: its text, which the model shows red, or
-// NaN for a text that would read as a number of another kind.
-QVariant invalidNewValue(const QString& text)
-{
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (ok && std::isfinite(number))
-        return std::nan("");
-    return text;
-}
-
 } // namespace
 
 void SettingViewWidget::onSave()
@@ -149,7 +138,7 @@ void SettingViewWidget::onOpen()
             model->setData(cell, value, Qt::EditRole);
             continue;
         }
-        model->setData(cell, invalidNewValue(rows.at(row).value), Qt::EditRole);
+        model->setData(cell, QVariant::fromValue(InvalidNewValue{rows.at(row).value}), Qt::EditRole);
         if (!firstInvalid.isValid())
             firstInvalid = cell;
     }

@@ -260,7 +260,8 @@ private slots:
         QVERIFY(prepare(f, words(kind, values)));
         QVERIFY(edit(f, button, ModalDriver::pressOk()));
         QTest::qWait(200);
-        QCOMPARE(f.dialogs.lines(), QStringList{ModalDriver::message("Error", "The number of control words does not match.", 10, "failure")});
+        QCOMPARE(f.dialogs.lines(),
+                 QStringList{ModalDriver::message("Error", "The number of control words does not match.", 10, "failure")});
         QStringList unchanged;
         for (int i = 0; i < settings; ++i)
             unchanged << QStringLiteral("0001");

@@ -227,7 +227,8 @@ private slots:
             QVERIFY(f.dialogs.waitForSeen(3));
         }
         QCOMPARE(f.dialogs.seen().at(1).kind, QStringLiteral("message"));
-        QVERIFY(f.dialogs.seen().at(1).text.endsWith(QStringLiteral("full.xlsx already exists.\nDo you want to replace it?")));
+        QVERIFY(f.dialogs.seen().at(1).text.endsWith(
+            QStringLiteral("full.xlsx already exists.\nDo you want to replace it?")));
         QCOMPARE(f.dialogs.lines().at(2),
                  M::message("Save", "Failed to save the file. Please check if the file is currently open or in use.",
                             10, "failure"));
@@ -273,7 +274,11 @@ private slots:
         QTest::newRow("negative enumeration")
             << QVariantList{row("I>1", "5", "0.01"), row("T>1", "300", "1"), row("Mode", "-3", "1"),
                             row("Word", "1", "1")}
-            << kInvalidOnOpen << QStringList{"5.00", "300", "nan", "0001"} << QList<int>{2};
+            << kInvalidOnOpen << QStringList{"5.00", "300", "-3", "0001"} << QList<int>{2};
+        QTest::newRow("negative control word")
+            << QVariantList{row("I>1", "5", "0.01"), row("T>1", "300", "1"), row("Mode", "0", "1"),
+                            row("Word", "-1", "1")}
+            << kInvalidOnOpen << QStringList{"5.00", "300", "0:Off", "-1"} << QList<int>{3};
         QTest::newRow("empty value")
             << QVariantList{row("I>1", QString(), "0.01"), row("T>1", "300", "1"), row("Mode", "0", "1"),
                             row("Word", "1", "1")}
