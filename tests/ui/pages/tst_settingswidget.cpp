@@ -155,6 +155,41 @@ private slots:
         QCOMPARE(page.tabs()->currentIndex(), 0);
     }
 
+    // A category's busy signals come out of the tab page, the restart that
+    // follows a download on a category other than PROT SET included.
+    void forwardsBusySignals()
+    {
+        RelayBench bench;
+        bench.relay.settingGroups[99] = {floatPoint(1, "Addr", "", 1, 0, 10, 1)};
+        SettingsWidget page;
+        SignalRecorder busy(&page);
+        page.resize(900, 500);
+        QVERIFY(bench.connectRelay());
+        bench.attach(page);
+        page.updateTabs();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        clickTab(page.tabs(), page.tabs()->indexOf(page.devicePage()));
+        QCOMPARE(page.tabs()->currentWidget(), page.devicePage());
+
+        ModalDriver dialogs;
+        dialogs.ok();
+        click(page.devicePage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
+        QVERIFY(dialogs.waitForSeen(1));
+        QVERIFY(dialogs.waitDone());
+        dialogs.code("37").ok();
+        click(page.devicePage()->findChild<QPushButton*>(QStringLiteral("downloadButton")));
+        QVERIFY(dialogs.waitDone());
+        QTRY_COMPARE(busy.texts("loading").size(), 2);
+        QCOMPARE(dialogs.lines(),
+                 (QStringList{kUploaded, "code|Please enter the operation confirm code",
+                              ModalDriver::message("Download", "Download successful", 3, "success")}));
+        QCOMPARE(busy.texts(),
+                 (QStringList{"progressLoading(Uploading...;20000)", "progressChange(20)", "progressChange(40)",
+                              "progressChange(60)", "progressChange(80)", "progressChange(100)", "doneLoading()",
+                              "loading(Downloading...;30000)", "doneLoading()", "loading(Restarting...;15000)"}));
+    }
+
     void setConnectedClearsEveryCategory_data()
     {
         QTest::addColumn<bool>("state");
