@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +31,25 @@ constexpr int kNameColumnWidth = 480;
 constexpr int kMinimumSectionSize = 100;
 constexpr uchar kSwitchOff = 1;
 constexpr uchar kSwitchOn = 2;
+
+// What a row of the table shows of its link.
+struct LinkRow
+{
+    QString name;
+    bool enabled = false;
+    int entry = 0;
+
+    bool operator==(const LinkRow& other) const
+    {
+        return name == other.name && enabled == other.enabled && entry == other.entry;
+    }
+};
+
+LinkRow linkRow(const QModelIndex& cell)
+{
+    return {cell.sibling(cell.row(), 0).data(Qt::DisplayRole).toString(),
+            cell.sibling(cell.row(), 1).data(Qt::DisplayRole).toBool(), cell.data(StatusGroupModel::IoaRole).toInt()};
+}
 
 } // namespace
 
@@ -214,13 +234,20 @@ void YaBanViewWidget::layOutColumns()
 
 void YaBanViewWidget::onLinkButtonClicked(QModelIndex index)
 {
-    if (!checkUser() || !isConnectedOrWarn() || !dispatcher || !index.isValid())
+    if (!index.isValid())
         return;
-    const QString name = index.sibling(index.row(), 0).data(Qt::DisplayRole).toString();
-    const bool enabled = index.sibling(index.row(), 1).data(Qt::DisplayRole).toBool();
-    const int entry = index.data(StatusGroupModel::IoaRole).toInt();
-    qDebug() << "Toggling Link" << entry << name << "status to" << !enabled;
-    send(dispatcher->buildYaBanToggleCommand(uchar(entry), enabled ? kSwitchOff : kSwitchOn));
+    // The prompts run event loops, in which an answer may replace the table:
+    // only the link clicked is switched, and only while its row still shows it.
+    const QPersistentModelIndex clicked(index);
+    const LinkRow link = linkRow(index);
+    if (!checkUser() || !isConnectedOrWarn() || !dispatcher)
+        return;
+    if (!clicked.isValid() || clicked.model() != linkTable->model() || !(linkRow(clicked) == link)) {
+        qDebug() << "The links table changed during the prompt; nothing switched.";
+        return;
+    }
+    qDebug() << "Toggling Link" << link.entry << link.name << "status to" << !link.enabled;
+    send(dispatcher->buildYaBanToggleCommand(uchar(link.entry), link.enabled ? kSwitchOff : kSwitchOn));
     emit loading(tr("Executing..."), kBusyTimeoutMs);
 }
 

@@ -250,6 +250,44 @@ private slots:
         QCOMPARE(f.busy.texts("loading").size(), 1);
     }
 
+    // The table changes while the code prompt is open: the switch is
+    // dropped rather than sent for whatever the clicked row holds now.
+    void tableChangedDuringThePrompt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("frames");
+        QTest::newRow("table emptied") << "clear" << QStringList();
+        QTest::newRow("same table uploaded again") << "upload" << QStringList({kReadNames, kReadStates});
+        QTest::newRow("another link in the row") << "other" << QStringList({kReadNames, kReadStates});
+    }
+
+    void tableChangedDuringThePrompt()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, frames);
+        Fixture f;
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        f.bench.clearRequests();
+        ModalDriver dialogs;
+        dialogs.then([&](QWidget* prompt) {
+            if (change == QLatin1String("clear")) {
+                f.page.clearAllTable();
+            } else {
+                if (change == QLatin1String("other"))
+                    f.bench.relay.update([](ScriptedRelay& relay) { relay.points[14].removeFirst(); });
+                QVERIFY(f.upload());
+            }
+            ModalDriver::typeCode("37")(prompt);
+        });
+        f.clickAction(1);
+        QVERIFY(dialogs.waitDone());
+        QTest::qWait(200);
+        QCOMPARE(dialogs.lines(), QStringList({"code|Please enter the operation confirm code"}));
+        QCOMPARE(hexFrames(f.bench.requests()), frames);
+        QVERIFY(!f.busy.texts("loading").contains(QStringLiteral("loading(Executing...;15000)")));
+    }
+
     void uploadNotConnected()
     {
         Fixture f;
