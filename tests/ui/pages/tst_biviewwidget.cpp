@@ -3,6 +3,7 @@
 #include "DeviceState.h"
 #include "DeviceTemplates.h"
 #include "FileHelpers.h"
+#include "FileSizeLimit.h"
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "PageTestKit.h"
@@ -11,6 +12,7 @@
 #include "UserInput.h"
 #include "WorkbookDump.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -209,6 +211,15 @@ private slots:
         for (int row = 0; row < inputs.size() && row < shownNames.size(); ++row)
             QCOMPARE(f.page.displayView()->model()->index(row, 0).data(Qt::UserRole + 1).toInt(),
                      int(inputs.at(row).first));
+        // An input at rest (double point 1) reads "0" without an icon, any
+        // other "1" with the warning icon.
+        for (int row = 0; row < shownStates.size(); ++row) {
+            const bool active = shownStates.at(row) == QLatin1String("true");
+            const PaintedCell painted = paintedCell(f.page.displayView(), f.page.displayView()->model()->index(row, 1));
+            QCOMPARE(painted.texts, QStringList{active ? "1" : "0"});
+            QCOMPARE(painted.shows(QStringLiteral(":/icon/warning2.png")), active);
+            QCOMPARE(painted.images.size(), active ? 1 : 0);
+        }
     }
 
     // The poll sends only while connected, polling and on "BI DISPLAY".
@@ -256,7 +267,7 @@ private slots:
         QSignalSpy ticks(f.page.findChild<QTimer*>(), &QTimer::timeout);
         f.page.setPollingEnabled(true);
         QTRY_COMPARE(f.page.displayView()->model()->rowCount(), 2);
-        f.bench.relay.records.silentInterrogation = true;
+        f.bench.relay.update([](ScriptedRelay& relay) { relay.records.silentInterrogation = true; });
         const int answered = ticks.size();
         QTRY_VERIFY(ticks.size() >= answered + 6);
         f.page.setPollingEnabled(false);
@@ -303,7 +314,7 @@ private slots:
         LanguageScope scope(QStringLiteral("zh"));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("states.xlsx"));
+        const QString path = dir.filePath(QStringLiteral("states")); // used as given: no extension added
         FolderCatcher folders;
         Fixture f;
         QVERIFY(f.connect());
@@ -318,19 +329,59 @@ private slots:
         const auto tr = [](const char* text) { return QCoreApplication::translate("BIViewWidget", text); };
         QCOMPARE(dialogs.lines().value(1),
                  ModalDriver::message(tr("Save"),
-                                        tr("The file was saved successfully. Do you want to open the folder "
-                                           "containing the file?") +
-                                            "\n" + path,
-                                        10, "about"));
+                                      tr("The file was saved successfully. Do you want to open the folder "
+                                         "containing the file?") +
+                                          "\n" + path,
+                                      10, "about"));
         QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
-        const WorkbookDump book = WorkbookDump::read(path);
+        QVERIFY(!QFile::exists(path + ".xlsx"));
+        // openpyxl goes by the extension.
+        QVERIFY(QFile::copy(path, path + "-copy.xlsx"));
+        const WorkbookDump book = WorkbookDump::read(path + "-copy.xlsx");
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
         QCOMPARE(book.value("A3").toString(), QStringLiteral("BI one"));
         QCOMPARE(book.value("B3").toString(), QStringLiteral("0"));
         QCOMPARE(book.value("B4").toString(), QStringLiteral("1"));
+    }
+
+    void saveCancelledOrFailed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FolderCatcher folders;
+        BIViewWidget page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QWidget* display = page.tabWidget()->widget(0);
+
+        // No connection needed; a cancelled dialog saves nothing.
+        ModalDriver cancelled;
+        cancelled.cancel();
+        click(buttonIn(display, "save"));
+        QVERIFY(cancelled.waitDone());
+        QCOMPARE(cancelled.lines().size(), 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+
+        // A write that fails, as on a full disk.
+        const QString path = dir.filePath(QStringLiteral("states.xlsx"));
+        ModalDriver failed;
+        failed.file(path).ok();
+        {
+            FileSizeLimit limit(512);
+            QVERIFY(limit.isSet());
+            click(buttonIn(display, "save"));
+            QVERIFY(failed.waitDone());
+        }
+        QCOMPARE(failed.lines().value(1),
+                 ModalDriver::message(
+                     "Save", "Failed to save the file. Please check if the file is currently open or in use.", 10,
+                     "failure"));
+        QCOMPARE(failed.lines().size(), 2);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(folders.opened.isEmpty());
     }
 
     void uploadNames_data()
@@ -465,7 +516,8 @@ private slots:
         // Nothing to check: the code is asked and the writes carry no item.
         Fixture f;
         QVERIFY(f.connect());
-        f.bench.relay.records.silentWrites << RecordsScript::writeKey(49, 0x01);
+        f.bench.relay.update(
+            [](ScriptedRelay& relay) { relay.records.silentWrites << RecordsScript::writeKey(49, 0x01); });
         ModalDriver dialogs;
         dialogs.code("37");
         f.press(BIViewWidget::kNameTab, "download");
@@ -504,8 +556,8 @@ private slots:
         QTest::newRow("not connected")
             << 1 << false << "" << QStringList{"code:37", "ok"}
             << QStringList{prompt, ModalDriver::message("Not connected",
-                                                          "Not connected to the device yet. Please connect first.",
-                                                          10, "warning")};
+                                                        "Not connected to the device yet. Please connect first.",
+                                                        10, "warning")};
     }
 
     void downloadRefused()
@@ -548,7 +600,7 @@ private slots:
         QTest::newRow("not connected")
             << 1
             << ModalDriver::message("Not connected", "Not connected to the device yet. Please connect first.", 10,
-                                      "warning");
+                                    "warning");
     }
 
     void uploadRefused()
@@ -601,7 +653,9 @@ private slots:
                               ModalDriver::message("Upload", "Upload successful", 3, "success")}));
         QCOMPARE(f.bench.relay.recordsSeen().nameWrites.size(), writes);
         QTRY_COMPARE(columnTexts(f.page.nameView(), 1), QStringList({"In1", "In2"}));
-        QCOMPARE(f.bench.relay.records.inputNames, QStringList({"In1", "In2"}));
+        QStringList stored;
+        f.bench.relay.update([&](ScriptedRelay& relay) { stored = relay.records.inputNames; });
+        QCOMPARE(stored, QStringList({"In1", "In2"}));
     }
 
     void silentFlowStartsAfresh()
@@ -621,7 +675,7 @@ private slots:
         QCOMPARE(f.busy.texts("loading"), QStringList({"loading(Downloading...;15000)"}));
         QVERIFY(f.busy.texts("doneLoading").isEmpty());
 
-        f.bench.relay.records.silentWrites.clear();
+        f.bench.relay.update([](ScriptedRelay& relay) { relay.records.silentWrites.clear(); });
         QVERIFY(f.uploadNames());
         QCOMPARE(hexFrames(f.bench.requests()),
                  QStringList({languageFrame(1), languageFrame(1), kReadNames, kReadInputDescriptions}));

@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(f.busy.texts("doneLoading"), QStringList({"doneLoading()"}));
         QCOMPARE(dialogs.lines(),
                  count == 0 ? QStringList({ModalDriver::message("RECORDS", "There is no data on the current page", 5,
-                                                                  "check")})
+                                                                "check")})
                             : QStringList());
         if (count == 0)
             return;
@@ -246,6 +246,12 @@ private slots:
         QCOMPARE(cellText(trip, 1, 1), QStringLiteral("false"));
         QCOMPARE(cellText(trip, 1, 2), QStringLiteral("2026-12-14 15:01:20.384"));
         QCOMPARE(cellText(trip, 2, 0), QString()); // an entry beyond the name list
+        // Status reads as words, without icons.
+        for (int row = 0; row < 2; ++row) {
+            const PaintedCell status = paintedCell(trip, trip->model()->index(row, 1));
+            QCOMPARE(status.texts, QStringList{row == 0 ? "Occurred" : "Disappeared"});
+            QVERIFY(status.images.isEmpty());
+        }
 
         f.press(4, "upload");
         QVERIFY(f.waitDone(2));
@@ -357,7 +363,7 @@ private slots:
         QCOMPARE(f.pageLabel(1), QStringLiteral("254"));
 
         if (answered)
-            f.bench.relay.records.silentWrites.clear();
+            f.bench.relay.update([](ScriptedRelay& relay) { relay.records.silentWrites.clear(); });
         f.press(1, "nextPage");
         if (answered) {
             QVERIFY(f.waitDone(1));
@@ -405,7 +411,8 @@ private slots:
         QVERIFY(f.connect());
         f.press(1, "upload");
         QVERIFY(f.waitDone(1));
-        f.bench.relay.records.reportPages[RecordsScript::pageKey(1, 0)] = reportItems(5, 7);
+        f.bench.relay.update(
+            [](ScriptedRelay& relay) { relay.records.reportPages[RecordsScript::pageKey(1, 0)] = reportItems(5, 7); });
         f.press(1, "upload");
         QVERIFY(f.waitDone(2));
         QCOMPARE(f.view(1)->model()->rowCount(), 5);
@@ -483,19 +490,31 @@ private slots:
         QVERIFY(f.button(1, "nextPage")->isEnabled());
     }
 
+    // Every paging button asks for the connection first; Previous from page 2.
     void notConnected_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("Upload") << "upload";
-        QTest::newRow("Next") << "nextPage";
+        QTest::addColumn<int>("page");
+        QTest::newRow("Upload") << "upload" << 1;
+        QTest::newRow("Next") << "nextPage" << 1;
+        QTest::newRow("Previous") << "prevPage" << 2;
     }
 
     void notConnected()
     {
         QFETCH(QString, button);
+        QFETCH(int, page);
         Fixture f;
+        f.bench.relay.records.reportPages[RecordsScript::pageKey(1, 1)] = reportItems(100);
         QVERIFY(f.connect());
+        if (page == 2) {
+            f.press(1, "nextPage");
+            QVERIFY(f.waitDone(1));
+            QVERIFY(f.button(1, "prevPage")->isEnabled());
+        }
         f.page.setConnected(false);
+        f.bench.clearRequests();
+        f.busy.clear();
         ModalDriver dialogs;
         dialogs.ok();
         f.press(1, button.toLatin1().constData());
@@ -505,7 +524,8 @@ private slots:
                      "Not connected", "Not connected to the device yet. Please connect first.", 10, "warning")}));
         QTest::qWait(100);
         QVERIFY(f.bench.requests().isEmpty());
-        QCOMPARE(f.pageLabel(1), QStringLiteral("1"));
+        QCOMPARE(f.pageLabel(1), QString::number(page));
+        QCOMPARE(f.page.currentPage(Report::Trip), page);
         QVERIFY(f.busy.texts("loading").isEmpty());
     }
 
@@ -526,7 +546,7 @@ private slots:
             "report, operation record)",
             10, "about");
         const QString wrong = ModalDriver::message("Code Verification", "Incorrect code, please try again!", 10,
-                                                     "failure");
+                                                   "failure");
         QTest::newRow("confirmed")
             << 1 << true << false << QStringList{"code:71", "ok", "ok"}
             << QStringList{prompt, question, ModalDriver::message("CLR RPT", "Clear Successful.", 3, "success")}
@@ -545,8 +565,8 @@ private slots:
         QTest::newRow("not connected")
             << 1 << false << false << QStringList{"code:71", "ok"}
             << QStringList{prompt, ModalDriver::message("Not connected",
-                                                          "Not connected to the device yet. Please connect first.",
-                                                          10, "warning")}
+                                                        "Not connected to the device yet. Please connect first.",
+                                                        10, "warning")}
             << false;
     }
 
@@ -626,10 +646,10 @@ private slots:
         QCOMPARE(dialogs.lines(),
                  QStringList({QStringLiteral("file|%1|%2").arg(tr("Save Excel File"), tr("Excel Files (*.xlsx)")),
                               ModalDriver::message(tr("Save"),
-                                                     tr("The file was saved successfully. Do you want to open the "
-                                                        "folder containing the file?") +
-                                                         "\n" + path,
-                                                     10, "about")}));
+                                                   tr("The file was saved successfully. Do you want to open the "
+                                                      "folder containing the file?") +
+                                                       "\n" + path,
+                                                   10, "about")}));
         const QString proposed = QDir(dataDirPath()).filePath(tabText + "_ZR301_V2.10_BEEF_");
         QVERIFY2(dialogs.proposedFiles().value(0).startsWith(proposed), qPrintable(dialogs.proposedFiles().value(0)));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));

@@ -244,7 +244,7 @@ private slots:
         QVERIFY(!f.button("downloadButton")->isEnabled());
 
         // A later upload starts afresh.
-        f.bench.relay.lateReadsMs.clear();
+        f.bench.relay.update([](ScriptedRelay& relay) { relay.lateReadsMs.clear(); });
         QVERIFY(f.upload());
         QCOMPARE(f.model()->rowCount(), 1);
     }

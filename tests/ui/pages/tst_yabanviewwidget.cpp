@@ -2,6 +2,7 @@
 #include "BoolTextDelegate.h"
 #include "DeviceState.h"
 #include "FileHelpers.h"
+#include "FileSizeLimit.h"
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "PageTestKit.h"
@@ -12,6 +13,8 @@
 #include "WorkbookDump.h"
 #include "YaBanViewWidget.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -160,6 +163,13 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         QCOMPARE(f.view()->model()->index(2, 1).data().toBool(), enabled);
+        // The state as a text with its icon, and the button offering the other one.
+        const PaintedCell status = paintedCell(f.view(), f.view()->model()->index(2, 1));
+        QCOMPARE(status.texts, QStringList{enabled ? "Enable" : "Disable"});
+        QVERIFY(status.shows(enabled ? QStringLiteral(":/icon/check.png") : QStringLiteral(":/icon/close.png")));
+        const PaintedCell action = paintedCell(f.view(), f.view()->model()->index(2, 2));
+        QCOMPARE(action.texts, QStringList{enabled ? "Disable" : "Enable"});
+        QVERIFY(action.shows(enabled ? QStringLiteral(":/icon/close.png") : QStringLiteral(":/icon/check.png")));
         f.bench.clearRequests();
 
         ModalDriver dialogs;
@@ -225,8 +235,8 @@ private slots:
         QTest::newRow("not connected")
             << false << QStringList{"code:37", "ok"}
             << QStringList{prompt, ModalDriver::message("Not connected",
-                                                          "Not connected to the device yet. Please connect first.",
-                                                          10, "warning")};
+                                                        "Not connected to the device yet. Please connect first.",
+                                                        10, "warning")};
         QTest::newRow("code cancelled") << true << QStringList{"cancel"} << QStringList{prompt};
     }
 
@@ -371,7 +381,7 @@ private slots:
         setDeviceModel(QStringLiteral("ZR301"));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("links.xlsx"));
+        const QString path = dir.filePath(QStringLiteral("links")); // used as given: no extension added
         FolderCatcher folders;
         Fixture f;
         QVERIFY(f.connect());
@@ -387,14 +397,17 @@ private slots:
         QCOMPARE(dialogs.lines(),
                  QStringList({QStringLiteral("file|%1|%2").arg(tr("Save Excel File"), tr("Excel Files (*.xlsx)")),
                               ModalDriver::message(tr("Save"),
-                                                     tr("The file was saved successfully. Do you want to open the "
-                                                        "folder containing the file?") +
-                                                         "\n" + path,
-                                                     10, "about")}));
+                                                   tr("The file was saved successfully. Do you want to open the "
+                                                      "folder containing the file?") +
+                                                       "\n" + path,
+                                                   10, "about")}));
         QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 
-        const WorkbookDump book = WorkbookDump::read(path);
+        QVERIFY(!QFile::exists(path + ".xlsx"));
+        // openpyxl goes by the extension.
+        QVERIFY(QFile::copy(path, path + "-copy.xlsx"));
+        const WorkbookDump book = WorkbookDump::read(path + "-copy.xlsx");
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
@@ -406,16 +419,39 @@ private slots:
         QVERIFY(book.value("C3").isNull());
     }
 
-    void saveCancelled()
+    void saveCancelledOrFailed()
     {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         FolderCatcher folders;
         YaBanViewWidget page;
         page.show();
-        ModalDriver dialogs;
-        dialogs.cancel();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        // No connection needed; a cancelled dialog saves nothing.
+        ModalDriver cancelled;
+        cancelled.cancel();
         click(buttonIn(&page, "save"));
-        QVERIFY(dialogs.waitDone());
-        QCOMPARE(dialogs.lines().size(), 1);
+        QVERIFY(cancelled.waitDone());
+        QCOMPARE(cancelled.lines().size(), 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+
+        // A write that fails, as on a full disk.
+        const QString path = dir.filePath(QStringLiteral("links.xlsx"));
+        ModalDriver failed;
+        failed.file(path).ok();
+        {
+            FileSizeLimit limit(512);
+            QVERIFY(limit.isSet());
+            click(buttonIn(&page, "save"));
+            QVERIFY(failed.waitDone());
+        }
+        QCOMPARE(failed.lines().value(1),
+                 ModalDriver::message(
+                     "Save", "Failed to save the file. Please check if the file is currently open or in use.", 10,
+                     "failure"));
+        QCOMPARE(failed.lines().size(), 2);
+        QVERIFY(!QFile::exists(path));
         QVERIFY(folders.opened.isEmpty());
     }
 };
