@@ -1,16 +1,21 @@
 #include "PageTestKit.h"
 
+#include "FileSizeLimit.h"
+#include "ModalDriver.h"
 #include "PaintRecorder.h"
 #include "UserInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 QStringList hexFrames(const QList<QByteArray>& frames)
@@ -127,6 +132,52 @@ PaintedCell paintedCell(QTableView* view, const QModelIndex& index)
     for (const PaintRecorder::Pixmap& pixmap : recorder.pixmapsIn(cell))
         painted.images << pixmap.image;
     return painted;
+}
+
+WorkbookDump readSavedAsGiven(const QString& path)
+{
+    WorkbookDump failed;
+    if (QFile::exists(path + QStringLiteral(".xlsx"))) {
+        failed.error = QStringLiteral("saved with an extension added");
+        return failed;
+    }
+    const QString copy = path + QStringLiteral("-copy.xlsx");
+    if (!QFile::copy(path, copy)) {
+        failed.error = QStringLiteral("nothing saved at ") + path;
+        return failed;
+    }
+    return WorkbookDump::read(copy);
+}
+
+void verifySaveCancelledOrFailed(QWidget* saveButton)
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FolderCatcher folders;
+
+    ModalDriver cancelled;
+    cancelled.cancel();
+    click(saveButton);
+    QVERIFY(cancelled.waitDone());
+    QCOMPARE(cancelled.lines().size(), 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
+
+    const QString path = dir.filePath(QStringLiteral("table.xlsx"));
+    ModalDriver failed;
+    failed.file(path).ok();
+    {
+        FileSizeLimit limit(512);
+        QVERIFY(limit.isSet());
+        click(saveButton);
+        QVERIFY(failed.waitDone());
+    }
+    QCOMPARE(failed.lines(),
+             QStringList({QStringLiteral("file|Save Excel File|Excel Files (*.xlsx)"),
+                          ModalDriver::message(
+                              "Save", "Failed to save the file. Please check if the file is currently open or in use.",
+                              10, "failure")}));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(folders.opened.isEmpty());
 }
 
 FolderCatcher::FolderCatcher()

@@ -2,6 +2,7 @@
 
 #include "HexText.h"
 #include "RelayBench.h"
+#include "WorkbookDump.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -61,6 +62,16 @@ struct PaintedCell
     bool shows(const QString& icon) const;
 };
 PaintedCell paintedCell(QTableView* view, const QModelIndex& index);
+
+// The workbook a page saved at the path exactly as given (no ".xlsx"
+// added), read back by openpyxl through a copy with the extension it goes
+// by; not ok when the page added the extension.
+WorkbookDump readSavedAsGiven(const QString& path);
+
+// Save without a connection: a cancelled file dialog writes nothing, and a
+// write that fails, as on a full disk, shows the page's failure note,
+// leaves no file and opens no folder.
+void verifySaveCancelledOrFailed(QWidget* saveButton);
 
 // Takes the "file" URLs QDesktopServices is asked to open, so no file
 // manager starts.

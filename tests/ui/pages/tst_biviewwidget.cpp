@@ -3,7 +3,6 @@
 #include "DeviceState.h"
 #include "DeviceTemplates.h"
 #include "FileHelpers.h"
-#include "FileSizeLimit.h"
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "PageTestKit.h"
@@ -12,8 +11,6 @@
 #include "UserInput.h"
 #include "WorkbookDump.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -335,10 +332,7 @@ private slots:
                                       10, "about"));
         QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
-        QVERIFY(!QFile::exists(path + ".xlsx"));
-        // openpyxl goes by the extension.
-        QVERIFY(QFile::copy(path, path + "-copy.xlsx"));
-        const WorkbookDump book = WorkbookDump::read(path + "-copy.xlsx");
+        const WorkbookDump book = readSavedAsGiven(path);
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
@@ -349,39 +343,10 @@ private slots:
 
     void saveCancelledOrFailed()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        FolderCatcher folders;
         BIViewWidget page;
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QWidget* display = page.tabWidget()->widget(0);
-
-        // No connection needed; a cancelled dialog saves nothing.
-        ModalDriver cancelled;
-        cancelled.cancel();
-        click(buttonIn(display, "save"));
-        QVERIFY(cancelled.waitDone());
-        QCOMPARE(cancelled.lines().size(), 1);
-        QVERIFY(QDir(dir.path()).isEmpty());
-
-        // A write that fails, as on a full disk.
-        const QString path = dir.filePath(QStringLiteral("states.xlsx"));
-        ModalDriver failed;
-        failed.file(path).ok();
-        {
-            FileSizeLimit limit(512);
-            QVERIFY(limit.isSet());
-            click(buttonIn(display, "save"));
-            QVERIFY(failed.waitDone());
-        }
-        QCOMPARE(failed.lines().value(1),
-                 ModalDriver::message(
-                     "Save", "Failed to save the file. Please check if the file is currently open or in use.", 10,
-                     "failure"));
-        QCOMPARE(failed.lines().size(), 2);
-        QVERIFY(!QFile::exists(path));
-        QVERIFY(folders.opened.isEmpty());
+        verifySaveCancelledOrFailed(buttonIn(page.tabWidget()->widget(0), "save"));
     }
 
     void uploadNames_data()

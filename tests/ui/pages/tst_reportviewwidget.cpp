@@ -1,7 +1,6 @@
 #include "BoolTextDelegate.h"
 #include "DeviceState.h"
 #include "DeviceTemplates.h"
-#include "FileSizeLimit.h"
 #include "FileHelpers.h"
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
@@ -654,10 +653,7 @@ private slots:
         QVERIFY2(dialogs.proposedFiles().value(0).startsWith(proposed), qPrintable(dialogs.proposedFiles().value(0)));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 
-        QVERIFY(!QFile::exists(path + ".xlsx"));
-        // openpyxl goes by the extension.
-        QVERIFY(QFile::copy(path, path + "-copy.xlsx"));
-        const WorkbookDump book = WorkbookDump::read(path + "-copy.xlsx");
+        const WorkbookDump book = readSavedAsGiven(path);
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
@@ -676,38 +672,10 @@ private slots:
 
     void saveCancelledOrFailed()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        FolderCatcher folders;
         ReportViewWidget page;
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        auto* save = buttonIn(page.findChild<QTabWidget*>()->widget(0), "save");
-
-        // No connection needed; a cancelled dialog saves nothing.
-        ModalDriver cancelled;
-        cancelled.cancel();
-        click(save);
-        QVERIFY(cancelled.waitDone());
-        QCOMPARE(cancelled.lines().size(), 1);
-        QVERIFY(QDir(dir.path()).isEmpty());
-
-        // A write that fails, as on a full disk.
-        const QString path = dir.filePath(QStringLiteral("reports.xlsx"));
-        ModalDriver failed;
-        failed.file(path).ok();
-        {
-            FileSizeLimit limit(512);
-            QVERIFY(limit.isSet());
-            click(save);
-            QVERIFY(failed.waitDone());
-        }
-        QCOMPARE(failed.lines().value(1),
-                 ModalDriver::message(
-                     "Save", "Failed to save the file. Please check if the file is currently open or in use.", 10,
-                     "failure"));
-        QVERIFY(!QFile::exists(path));
-        QVERIFY(folders.opened.isEmpty());
+        verifySaveCancelledOrFailed(buttonIn(page.findChild<QTabWidget*>()->widget(0), "save"));
     }
 };
 

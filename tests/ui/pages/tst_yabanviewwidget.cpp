@@ -2,7 +2,6 @@
 #include "BoolTextDelegate.h"
 #include "DeviceState.h"
 #include "FileHelpers.h"
-#include "FileSizeLimit.h"
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "PageTestKit.h"
@@ -13,8 +12,6 @@
 #include "WorkbookDump.h"
 #include "YaBanViewWidget.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -404,10 +401,7 @@ private slots:
         QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 
-        QVERIFY(!QFile::exists(path + ".xlsx"));
-        // openpyxl goes by the extension.
-        QVERIFY(QFile::copy(path, path + "-copy.xlsx"));
-        const WorkbookDump book = WorkbookDump::read(path + "-copy.xlsx");
+        const WorkbookDump book = readSavedAsGiven(path);
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
@@ -421,38 +415,10 @@ private slots:
 
     void saveCancelledOrFailed()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        FolderCatcher folders;
         YaBanViewWidget page;
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-
-        // No connection needed; a cancelled dialog saves nothing.
-        ModalDriver cancelled;
-        cancelled.cancel();
-        click(buttonIn(&page, "save"));
-        QVERIFY(cancelled.waitDone());
-        QCOMPARE(cancelled.lines().size(), 1);
-        QVERIFY(QDir(dir.path()).isEmpty());
-
-        // A write that fails, as on a full disk.
-        const QString path = dir.filePath(QStringLiteral("links.xlsx"));
-        ModalDriver failed;
-        failed.file(path).ok();
-        {
-            FileSizeLimit limit(512);
-            QVERIFY(limit.isSet());
-            click(buttonIn(&page, "save"));
-            QVERIFY(failed.waitDone());
-        }
-        QCOMPARE(failed.lines().value(1),
-                 ModalDriver::message(
-                     "Save", "Failed to save the file. Please check if the file is currently open or in use.", 10,
-                     "failure"));
-        QCOMPARE(failed.lines().size(), 2);
-        QVERIFY(!QFile::exists(path));
-        QVERIFY(folders.opened.isEmpty());
+        verifySaveCancelledOrFailed(buttonIn(&page, "save"));
     }
 };
 
