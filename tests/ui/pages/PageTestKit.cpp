@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -132,6 +133,16 @@ PaintedCell paintedCell(QTableView* view, const QModelIndex& index)
     for (const PaintRecorder::Pixmap& pixmap : recorder.pixmapsIn(cell))
         painted.images << pixmap.image;
     return painted;
+}
+
+QStringList savedDialogLines(const char* context, const QString& path)
+{
+    const auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
+    return {QStringLiteral("file|%1|%2").arg(tr("Save Excel File"), tr("Excel Files (*.xlsx)")),
+            ModalDriver::message(
+                tr("Save"),
+                tr("The file was saved successfully. Do you want to open the folder containing the file?") + "\n" + path,
+                10, "about")};
 }
 
 WorkbookDump readSavedAsGiven(const QString& path)

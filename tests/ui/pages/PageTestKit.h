@@ -63,6 +63,10 @@ struct PaintedCell
 };
 PaintedCell paintedCell(QTableView* view, const QModelIndex& index);
 
+// The dialogs of a successful save as the page shows them, in its
+// translation context: the file dialog, then the question with the path.
+QStringList savedDialogLines(const char* context, const QString& path);
+
 // The workbook a page saved at the path exactly as given (no ".xlsx"
 // added), read back by openpyxl through a copy with the extension it goes
 // by; not ok when the page added the extension.

@@ -523,12 +523,7 @@ private slots:
 
         const QString tabText = f.tabs()->tabText(tab);
         const QString path = dir.filePath(saved);
-        QCOMPARE(f.user.lines(),
-                 (QStringList{"file|Save Excel File|Excel Files (*.xlsx)",
-                              ModalDriver::message("Save",
-                                                   "The file was saved successfully. Do you want to open the folder "
-                                                   "containing the file?\n" + path,
-                                                   10, "about")}));
+        QCOMPARE(f.user.lines(), savedDialogLines("AnalogViewWidget", path));
         const ModalDriver::Seen files = f.user.seen().at(0);
         QCOMPARE(files.folder, dataDirPath());
         QVERIFY2(files.proposed.startsWith(dataDirPath() + "/" + tabText + QStringLiteral("_ZR301_")),

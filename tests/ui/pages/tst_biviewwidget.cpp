@@ -323,13 +323,7 @@ private slots:
         dialogs.file(path).ok();
         f.press(0, "save");
         QVERIFY(dialogs.waitDone());
-        const auto tr = [](const char* text) { return QCoreApplication::translate("BIViewWidget", text); };
-        QCOMPARE(dialogs.lines().value(1),
-                 ModalDriver::message(tr("Save"),
-                                      tr("The file was saved successfully. Do you want to open the folder "
-                                         "containing the file?") +
-                                          "\n" + path,
-                                      10, "about"));
+        QCOMPARE(dialogs.lines(), savedDialogLines("BIViewWidget", path));
         QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
         const WorkbookDump book = readSavedAsGiven(path);

@@ -642,13 +642,7 @@ private slots:
         dialogs.file(path).ok();
         f.press(type, "save");
         QVERIFY(dialogs.waitDone());
-        QCOMPARE(dialogs.lines(),
-                 QStringList({QStringLiteral("file|%1|%2").arg(tr("Save Excel File"), tr("Excel Files (*.xlsx)")),
-                              ModalDriver::message(tr("Save"),
-                                                   tr("The file was saved successfully. Do you want to open the "
-                                                      "folder containing the file?") +
-                                                       "\n" + path,
-                                                   10, "about")}));
+        QCOMPARE(dialogs.lines(), savedDialogLines("ReportViewWidget", path));
         const QString proposed = QDir(dataDirPath()).filePath(tabText + "_ZR301_V2.10_BEEF_");
         QVERIFY2(dialogs.proposedFiles().value(0).startsWith(proposed), qPrintable(dialogs.proposedFiles().value(0)));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));

@@ -33,13 +33,6 @@ const QString kModified =
 const QString kOpened = M::message("Open", "Open success.", 3, "success");
 const QString kNamesDiffer = M::message("Open", "Setting names do not match.", 10, "failure");
 
-QString savedQuestion(const QString& path)
-{
-    return M::message("Save",
-                      "The file was saved successfully. Do you want to open the folder containing the file?\n" + path,
-                      10, "about");
-}
-
 // A settings workbook as Save lays it out: title row, header row, then one
 // row per entry of rows (Name, Value, Unit, Precision), numbers as numeric
 // cells and texts as text cells.
@@ -148,7 +141,7 @@ private slots:
             .then(ModalDriver::pressOk());
         click(f.button(QStringLiteral("saveButton")));
         QVERIFY(f.dialogs.waitForSeen(2));
-        QCOMPARE(f.dialogs.lines(), (QStringList{"file|Save Excel File|Excel Files (*.xlsx)", savedQuestion(path)}));
+        QCOMPARE(f.dialogs.lines(), savedDialogLines("SettingViewWidget", path));
         QTRY_COMPARE(m_folders.opened, QList<QUrl>{QUrl::fromLocalFile(m_dir.path())});
 
         const WorkbookDump dump = WorkbookDump::read(path);

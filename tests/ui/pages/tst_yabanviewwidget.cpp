@@ -391,13 +391,7 @@ private slots:
         click(buttonIn(&f.page, "save"));
         QVERIFY(dialogs.waitDone());
         const auto tr = [](const char* text) { return QCoreApplication::translate("YaBanViewWidget", text); };
-        QCOMPARE(dialogs.lines(),
-                 QStringList({QStringLiteral("file|%1|%2").arg(tr("Save Excel File"), tr("Excel Files (*.xlsx)")),
-                              ModalDriver::message(tr("Save"),
-                                                   tr("The file was saved successfully. Do you want to open the "
-                                                      "folder containing the file?") +
-                                                       "\n" + path,
-                                                   10, "about")}));
+        QCOMPARE(dialogs.lines(), savedDialogLines("YaBanViewWidget", path));
         QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 
