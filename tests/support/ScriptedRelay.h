@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FaultRecordScript.h"
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
 #include "ScriptedRelayRecords.h"
@@ -101,6 +102,8 @@ public:
     QList<PeerAsdu::Item> interrogationExtras;    // appended to every GI answer as they stand
     bool pulseFreezeAnswered = true;              // false: freezes get no answer
     QSet<uchar> silentBoEntries;                  // binary outputs whose writes get no answer
+    // The fault-record page (ScriptedRelayFault.cpp).
+    FaultRecordScript faultRecord;
 
 private:
     bool answerRecords(const QByteArray& request, QList<QByteArray>* answers);
@@ -112,6 +115,8 @@ private:
     QList<QByteArray> answerActiveGroupRead(uchar inf, uchar rii);
     QList<QByteArray> answerPulseWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerBinaryOutput(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    bool answerFaultRecord(const QByteArray& request, QList<QByteArray>* answers);
+    bool takeLinkDrop();
 
     QMutex m_mutex;
     uchar m_selectedSettingGroup = 0;
@@ -119,4 +124,5 @@ private:
     uchar m_reportType = 0;
     RecordsSeen m_recordsSeen;
     QList<SettingWrite> m_settingWrites;
+    FaultRecordScript::Progress m_faultProgress;
 };
