@@ -190,15 +190,28 @@ private slots:
         QVERIFY(isCellVisible(f.table(), f.newValueCell(30)));
     }
 
-    void saveCancelled()
+    // A cancelled file dialog ends Save or Open with no message.
+    void fileDialogCancelled_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Save") << "saveButton" << "file|Save Excel File|Excel Files (*.xlsx)";
+        QTest::newRow("Open") << "openButton" << "file|Open Excel File|Excel Files (*.xlsx)";
+    }
+
+    void fileDialogCancelled()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, line);
         PageFixture f;
         QVERIFY(prepare(f));
-        f.dialogs.then(ModalDriver::pressCancel());
-        click(f.button(QStringLiteral("saveButton")));
-        QVERIFY(f.dialogs.waitForSeen(1));
+        const QStringList before = newValueTexts(f);
+        f.dialogs.cancel();
+        click(f.button(button));
+        QVERIFY(f.dialogs.waitDone());
         QTest::qWait(200);
-        QCOMPARE(f.dialogs.lines().size(), 1);
+        QCOMPARE(f.dialogs.lines(), QStringList{line});
+        QCOMPARE(newValueTexts(f), before);
     }
 
     // A failed write leaves the earlier file whole and says so.
@@ -339,19 +352,6 @@ private slots:
                  M::message("Open", "Failed to open the file. Please check if the file is currently open or in use.",
                             10, "failure"));
         QCOMPARE(f.model()->firstModifiedIndex(), QModelIndex());
-    }
-
-    void openCancelled()
-    {
-        PageFixture f;
-        QVERIFY(prepare(f));
-        f.dialogs.then(ModalDriver::inspect(
-            [](QWidget* dialog) { QCOMPARE(dialog->windowTitle(), QStringLiteral("Open Excel File")); },
-            ModalDriver::pressCancel()));
-        click(f.button(QStringLiteral("openButton")));
-        QVERIFY(f.dialogs.waitForSeen(1));
-        QTest::qWait(200);
-        QCOMPARE(f.dialogs.lines().size(), 1);
     }
 
     // A value beyond the single-precision range in a row without an upper
