@@ -58,7 +58,8 @@ public:
         bool readable = false; // a float (GDD 6 or 7, 4 bytes) or an unsigned of 1 to 4 bytes
         double value = 0;
     };
-    enum class WriteAnswer { Accept, Refuse, Silent };
+    // Acknowledge: 0x28 to either step, as if executed, applying nothing.
+    enum class WriteAnswer { Accept, Refuse, Silent, Acknowledge };
 
     static constexpr uchar kAddress = 3;
     static constexpr quint16 kFan = 0x0102;
