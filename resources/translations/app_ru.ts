@@ -139,6 +139,92 @@
     </message>
 </context>
 <context>
+    <name>ConnectionDialog</name>
+    <message>
+        <source>New Connection</source>
+        <translation>Новое подключение</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionWidget</name>
+    <message>
+        <source>New Connection</source>
+        <translation>Новое подключение</translation>
+    </message>
+    <message>
+        <source>Ethernet</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>Serial Port</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>Enter IP address</source>
+        <translation>Введите IP-адрес</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Подключить</translation>
+    </message>
+    <message>
+        <source>Connection Method</source>
+        <translation>Способ подключения</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>Скорость:</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Дополнительные настройки</translation>
+    </message>
+    <message>
+        <source>CPU Number:</source>
+        <translation>Номер CPU:</translation>
+    </message>
+    <message>
+        <source>Show/Hide Advanced Settings</source>
+        <translation>Показать/скрыть дополнительные настройки</translation>
+    </message>
+    <message>
+        <source>Connection Failed</source>
+        <translation>Ошибка подключения</translation>
+    </message>
+    <message>
+        <source>Please enter an IP address or use the Find button.</source>
+        <translation>Введите IP-адрес или воспользуйтесь кнопкой «Поиск».</translation>
+    </message>
+    <message>
+        <source>Please select a serial port.</source>
+        <translation>Выберите последовательный порт.</translation>
+    </message>
+    <message>
+        <source>Connecting (%1s)</source>
+        <translation>Подключение (%1 с)</translation>
+    </message>
+    <message>
+        <source>No response received, please check the connection.</source>
+        <translation>Ответ не получен, проверьте подключение.</translation>
+    </message>
+    <message>
+        <source>No response received. Please verify the connection and ensure the baud rate is correct.</source>
+        <translation>Ответ не получен. Проверьте подключение и правильность скорости обмена.</translation>
+    </message>
+    <message>
+        <source>Connection Timeout</source>
+        <translation>Время ожидания истекло</translation>
+    </message>
+</context>
+<context>
     <name>DescRenameModel</name>
     <message>
         <source>Name</source>
@@ -315,6 +401,69 @@
     <message>
         <source>Action</source>
         <translation>Действие</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceFinderWidget</name>
+    <message>
+        <source>Device Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>Program Version</source>
+        <translation>Версия ПО</translation>
+    </message>
+    <message>
+        <source>Sending UDP broadcast, waiting for devices to connect...</source>
+        <translation>Отправка UDP-рассылки, ожидание подключения устройств...</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>Сведения об устройстве</translation>
+    </message>
+    <message>
+        <source>Device Discovery Tool</source>
+        <translation>Поиск устройств</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1048 is already in use.</source>
+        <translation>Ошибка прослушивания порта. Проверьте, не занят ли порт 1048.</translation>
+    </message>
+    <message>
+        <source>Finding devices... %1 s remaining</source>
+        <translation>Поиск устройств... осталось %1 с</translation>
+    </message>
+    <message>
+        <source>Device search stopped.</source>
+        <translation>Поиск устройств остановлен.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Пуск</translation>
+    </message>
+    <message>
+        <source>Waiting for device information...</source>
+        <translation>Ожидание сведений об устройстве...</translation>
+    </message>
+    <message>
+        <source>Closing the window will stop searching for devices. Do you want to continue?</source>
+        <translation>Закрытие окна остановит поиск устройств. Продолжить?</translation>
     </message>
 </context>
 </TS>

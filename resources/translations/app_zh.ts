@@ -139,6 +139,92 @@
     </message>
 </context>
 <context>
+    <name>ConnectionDialog</name>
+    <message>
+        <source>New Connection</source>
+        <translation>新建连接</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionWidget</name>
+    <message>
+        <source>New Connection</source>
+        <translation>新建连接</translation>
+    </message>
+    <message>
+        <source>Ethernet</source>
+        <translation>以太网</translation>
+    </message>
+    <message>
+        <source>Serial Port</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>Enter IP address</source>
+        <translation>输入IP地址</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Connection Method</source>
+        <translation>连接方式</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>波特率：</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>高级设置</translation>
+    </message>
+    <message>
+        <source>CPU Number:</source>
+        <translation>CPU号：</translation>
+    </message>
+    <message>
+        <source>Show/Hide Advanced Settings</source>
+        <translation>显示/隐藏高级设置</translation>
+    </message>
+    <message>
+        <source>Connection Failed</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>Please enter an IP address or use the Find button.</source>
+        <translation>请输入IP地址或使用查找按钮。</translation>
+    </message>
+    <message>
+        <source>Please select a serial port.</source>
+        <translation>请选择串口。</translation>
+    </message>
+    <message>
+        <source>Connecting (%1s)</source>
+        <translation>正在连接 (%1s)</translation>
+    </message>
+    <message>
+        <source>No response received, please check the connection.</source>
+        <translation>未收到响应，请检查连接。</translation>
+    </message>
+    <message>
+        <source>No response received. Please verify the connection and ensure the baud rate is correct.</source>
+        <translation>未收到响应。请检查连接并确认波特率正确。</translation>
+    </message>
+    <message>
+        <source>Connection Timeout</source>
+        <translation>连接超时</translation>
+    </message>
+</context>
+<context>
     <name>DescRenameModel</name>
     <message>
         <source>Name</source>
@@ -315,6 +401,69 @@
     <message>
         <source>Action</source>
         <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceFinderWidget</name>
+    <message>
+        <source>Device Model</source>
+        <translation>装置型号</translation>
+    </message>
+    <message>
+        <source>Program Version</source>
+        <translation>程序版本</translation>
+    </message>
+    <message>
+        <source>Sending UDP broadcast, waiting for devices to connect...</source>
+        <translation>正在发送UDP广播，等待装置连接...</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>装置信息</translation>
+    </message>
+    <message>
+        <source>Device Discovery Tool</source>
+        <translation>装置查找工具</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1048 is already in use.</source>
+        <translation>端口监听错误。请检查端口1048是否已被占用。</translation>
+    </message>
+    <message>
+        <source>Finding devices... %1 s remaining</source>
+        <translation>正在查找装置... 剩余 %1 秒</translation>
+    </message>
+    <message>
+        <source>Device search stopped.</source>
+        <translation>装置查找已停止。</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Waiting for device information...</source>
+        <translation>正在等待装置信息...</translation>
+    </message>
+    <message>
+        <source>Closing the window will stop searching for devices. Do you want to continue?</source>
+        <translation>关闭窗口将停止查找装置。是否继续？</translation>
     </message>
 </context>
 </TS>

@@ -47,6 +47,8 @@ public:
         connect(m_tcp, &QTcpSocket::connected, this, [this] { setLinkUp(true); });
         connect(m_tcp, &QTcpSocket::readyRead, this, [this] { onBytes(m_tcp->readAll()); });
         connect(m_tcp, &QTcpSocket::disconnected, this, [this] { setLinkUp(false); });
+        if (!localAddress.isNull())
+            m_tcp->bind(localAddress);
         m_tcp->connectToHost(QHostAddress::LocalHost, port);
     }
 
@@ -138,6 +140,7 @@ public:
     RelayPeer::Responder responder;
     RelayPeer::Framer framer;
     bool silent = false;
+    QHostAddress localAddress;
     QElapsedTimer m_clock;
 
 private:
@@ -365,6 +368,14 @@ void RelayPeer::setConnectBackOnHello(const QByteArray& hello, quint16 port)
 void RelayPeer::connectTo(quint16 port)
 {
     runIn(m_core, [&] { m_core->connectTo(port); });
+}
+
+bool RelayPeer::setLocalAddress(const QHostAddress& address)
+{
+    if (!address.isInSubnet(QHostAddress::LocalHost, 8))
+        return false;
+    runIn(m_core, [&] { m_core->localAddress = address; });
+    return true;
 }
 
 bool RelayPeer::isLinkUp() const
