@@ -79,6 +79,41 @@
     </message>
 </context>
 <context>
+    <name>AsduModel</name>
+    <message>
+        <source>Group</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>Индекс</translation>
+    </message>
+    <message>
+        <source>KOD</source>
+        <translation>KOD</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Число</translation>
+    </message>
+    <message>
+        <source>Raw Data</source>
+        <translation>Исходные данные</translation>
+    </message>
+    <message>
+        <source>Parsed Value</source>
+        <translation>Значение</translation>
+    </message>
+</context>
+<context>
     <name>AutoCloseDialog</name>
     <message>
         <source>OK</source>
@@ -270,6 +305,37 @@
     </message>
 </context>
 <context>
+    <name>Iec103AsduWidget</name>
+    <message>
+        <source>IEC 60870-5-103 ASDU Parser</source>
+        <translation>Анализатор ASDU МЭК 60870-5-103</translation>
+    </message>
+    <message>
+        <source>Enter ASDU in hex, e.g., 0A 81 09 01 FE F1 04 2A ...</source>
+        <translation>Введите ASDU в шестнадцатеричном виде, например 0A 81 09 01 FE F1 04 2A ...</translation>
+    </message>
+    <message>
+        <source>Parse</source>
+        <translation>Разобрать</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Parse Error</source>
+        <translation>Ошибка разбора</translation>
+    </message>
+    <message>
+        <source>Failed to parse the ASDU. Please check the hex format and length.</source>
+        <translation>Не удалось разобрать ASDU. Проверьте шестнадцатеричный формат и длину.</translation>
+    </message>
+</context>
+<context>
     <name>LEDDelegate</name>
     <message>
         <source>Green</source>
@@ -278,6 +344,146 @@
     <message>
         <source>Red</source>
         <translation>Красный</translation>
+    </message>
+</context>
+<context>
+    <name>LogViewerWidget</name>
+    <message>
+        <source>Log Viewer</source>
+        <translation>Просмотр журнала</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Auto Scroll</source>
+        <translation>Автопрокрутка</translation>
+    </message>
+    <message>
+        <source>Scroll to Top</source>
+        <translation>В начало</translation>
+    </message>
+    <message>
+        <source>Scroll to Bottom</source>
+        <translation>В конец</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Failed to open log file:
+%1</source>
+        <translation>Не удалось открыть файл журнала:
+%1</translation>
+    </message>
+    <message>
+        <source>Pause Refresh</source>
+        <translation>Приостановить обновление</translation>
+    </message>
+    <message>
+        <source>Resume Refresh</source>
+        <translation>Возобновить обновление</translation>
+    </message>
+    <message>
+        <source>Clear View</source>
+        <translation>Очистить окно</translation>
+    </message>
+</context>
+<context>
+    <name>LogWidget</name>
+    <message>
+        <source>Log Viewer</source>
+        <translation>Просмотр журнала</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Save Text</source>
+        <translation>Сохранить текст</translation>
+    </message>
+    <message>
+        <source>Export HTML</source>
+        <translation>Экспорт в HTML</translation>
+    </message>
+    <message>
+        <source>Auto Scroll</source>
+        <translation>Автопрокрутка</translation>
+    </message>
+    <message>
+        <source>Scroll to Top</source>
+        <translation>В начало</translation>
+    </message>
+    <message>
+        <source>Scroll to Bottom</source>
+        <translation>В конец</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Sent Only</source>
+        <translation>Только отправленные</translation>
+    </message>
+    <message>
+        <source>Received Only</source>
+        <translation>Только принятые</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Parse</source>
+        <translation>Разобрать</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Принято</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранение</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>Не удалось сохранить файл.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Текстовые файлы (*.txt)</translation>
+    </message>
+    <message>
+        <source>HTML Files (*.html)</source>
+        <translation>Файлы HTML (*.html)</translation>
     </message>
 </context>
 <context>
