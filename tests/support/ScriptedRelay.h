@@ -70,6 +70,11 @@ public:
     QList<PeerAsdu::Item> interrogationExtras;    // appended to every GI answer as they stand
     bool pulseFreezeAnswered = true;              // false: freezes get no answer
     QSet<uchar> silentBoEntries;                  // binary outputs whose writes get no answer
+    // Device actions (ScriptedRelayActions.cpp): reset and factory reset
+    // answered as accepted or refused, or not at all.
+    bool resetAccepted = true;
+    bool factoryResetAccepted = true;
+    bool actionsAnswered = true;
 
 private:
     QList<QByteArray> answerRead(const QByteArray& request, uchar rii, const PeerAsdu::Item& what);
@@ -78,6 +83,7 @@ private:
     QList<PeerAsdu::Item> settingItems(uchar kod) const;
     QList<QByteArray> answerPulseWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerBinaryOutput(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    QList<QByteArray> answerDeviceAction(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
 
     QMutex m_mutex;
     uchar m_selectedSettingGroup = 0;
