@@ -4,6 +4,7 @@
 #include "ConnectionManager.h"
 #include "DeviceTemplates.h"
 #include "FinderFixture.h"
+#include "LoadingDialog.h"
 #include "LogWidget.h"
 #include "MainWindow.h"
 #include "PeerAsdu.h"
