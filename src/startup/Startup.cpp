@@ -1,15 +1,19 @@
 #include "Startup.h"
 
+#include "BuildInfo.h"
 #include "FileHelpers.h"
+#include "LogHandler.h"
 #include "MainWindow.h"
 #include "SettingsManager.h"
 #include "SingleInstanceGuard.h"
+#include "ZevoResources.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFont>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -90,4 +94,42 @@ void applyApplicationFont()
 void connectSecondInstance(SingleInstanceGuard* guard, MainWindow* window)
 {
     QObject::connect(guard, &SingleInstanceGuard::secondInstanceStarted, window, &MainWindow::bringToFront);
+}
+
+int runZevo(int& argc, char** argv, const std::function<void(QApplication&)>& afterApplication)
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    qSetMessagePattern(QStringLiteral("[%{time yyyy-MM-dd hh:mm:ss.zzz}] [%{type}] %{message}"));
+    QApplication app(argc, argv);
+    if (afterApplication)
+        afterApplication(app);
+    initZevoResources();
+    installMessageHandler();
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarvinel Electric"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+
+    auto* guard = new SingleInstanceGuard(QLatin1String(MainWindow::kInstanceKey), nullptr);
+    if (!guard->isPrimary()) {
+        qWarning() << "Another instance is already running.";
+        delete guard;
+        return 0;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    applyStyleSheet();
+    qDebug().noquote() << "VERSION:" << appVersion();
+    qDebug().noquote() << "COMMIT:" << appCommit();
+    ensureDataDirectory();
+    QTranslator appTranslator;
+    QTranslator qtTranslator;
+    installTranslators(appTranslator, qtTranslator);
+    applyApplicationFont();
+
+    MainWindow window;
+    connectSecondInstance(guard, &window);
+    window.show();
+    window.setSingleInstanceGuard(guard);
+    QTimer::singleShot(100, &window, &MainWindow::showConnectionDialog);
+    return app.exec();
 }

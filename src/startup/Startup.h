@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class MainWindow;
+class QApplication;
 class QTranslator;
 class SingleInstanceGuard;
 
@@ -20,3 +23,8 @@ QString installTranslators(QTranslator& appTranslator, QTranslator& qtTranslator
 void applyApplicationFont();
 // A second start knocking at the guard brings the window to the front.
 void connectSecondInstance(SingleInstanceGuard* guard, MainWindow* window);
+
+// main: the steps above in order, then the event loop. afterApplication
+// runs right after the application object exists (for a benchmark's
+// probe; the program passes none).
+int runZevo(int& argc, char** argv, const std::function<void(QApplication&)>& afterApplication = {});
