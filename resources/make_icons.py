@@ -814,6 +814,149 @@ def kaichu_chuandong(c):
     arrow(c, 30, 32, 45, 32, 3, 6, GREEN)
 
 
+# ---- the records, binary input and links pages -------------------------------
+def device_box(c, colour):
+    c.rect(6, 31, 42, 44, colour, 2.5)
+    for x in (12, 18):
+        c.disc(x, 37.5, 2, GREEN)
+    c.stroke([(26, 37.5), (36, 37.5)], 2.5, LIGHT_GREY)
+
+
+def upload(c):
+    device_box(c, DARK)
+    arrow(c, 24, 27, 24, 3, 6, 10, GREEN)
+
+
+def download(c):
+    device_box(c, DARK)
+    arrow(c, 24, 3, 24, 27, 6, 10, BLUE)
+
+
+def bullet_list(c):
+    for i in range(4):
+        y = 9 + i * 10
+        c.disc(8, y, 3, BLUE)
+        c.stroke([(16, y), (42 - (i % 2) * 8, y)], 3.5, GREY)
+
+
+def rename(c):
+    c.rect(3, 14, 45, 34, PAPER, 3)
+    c.rect_outline(3, 14, 45, 34, 2.5, GREY, 3)
+    c.text("AB", 16, 24, 10, 2.4, DARK)
+    c.stroke([(31, 18), (31, 30)], 2.2, BLUE)
+    c.stroke([(28, 18), (34, 18)], 2, BLUE)
+    c.stroke([(28, 30), (34, 30)], 2, BLUE)
+
+
+def chevron_side(left, colour):
+    def draw(c):
+        if left:
+            c.stroke([(30, 11), (17, 24), (30, 37)], 6, colour)
+        else:
+            c.stroke([(18, 11), (31, 24), (18, 37)], 6, colour)
+    return draw
+
+
+def report_trip(c):
+    document(c, 6, 3, 36, 44, 5)
+    c.polygon([(37, 16), (26, 33), (33, 33), (29, 46), (44, 27), (36, 27), (41, 16)], RED)
+
+
+def report_supervision(c):
+    document(c, 6, 3, 36, 44, 5)
+    c.disc(35, 34, 10, GREEN)
+    c.stroke([(30, 34), (34, 38), (40, 30)], 3, WHITE)
+
+
+def report_soe(c):
+    document(c, 6, 3, 36, 44, 0)
+    c.stroke([(10, 14), (16, 14), (16, 8), (24, 8), (24, 14), (32, 14)], 2.5, ORANGE)
+    c.stroke([(10, 26), (20, 26), (20, 20), (28, 20), (28, 26), (32, 26)], 2.5, BLUE)
+    c.stroke([(10, 38), (13, 38), (13, 32), (22, 32), (22, 38), (32, 38)], 2.5, GREEN)
+
+
+def report_log(c):
+    document(c, 6, 3, 36, 44, 5)
+    c.disc(35, 34, 10, PAPER)
+    c.ring(35, 34, 9, 2.5, BLUE)
+    c.stroke([(35, 28.5), (35, 34), (39, 36.5)], 2.5, DARK)
+
+
+def link_plates(c):
+    for i, on in enumerate((True, False, True)):
+        y = 8 + i * 16
+        c.rect(4, y - 5, 44, y + 5, (235, 235, 235, 255), 5)
+        c.rect_outline(4, y - 5, 44, y + 5, 1.5, GREY, 5)
+        c.disc(34 if on else 14, y, 4, GREEN if on else RED)
+
+# ---- settings pages ------------------------------------------------------------
+
+
+
+
+def swap(c):
+    arrow(c, 6, 16, 42, 16, 4.5, 8, BLUE)
+    arrow(c, 42, 32, 6, 32, 4.5, 8, ORANGE)
+
+
+def open_folder(c):
+    folder = (230, 170, 40, 255)
+    c.polygon([(4, 10), (18, 10), (22, 15), (40, 15), (40, 40), (4, 40)], shade(folder, 0.85))
+    c.polygon([(10, 21), (46, 21), (39, 40), (4, 40)], folder)
+
+
+
+
+def small_gear(c, colour=(105, 110, 120, 255)):
+    c.disc(35, 35, 12, WHITE)
+    gear(c, 35, 35, 10.5, colour)
+
+
+def settings_management(c):
+    shield = [(20, 3), (36, 9), (36, 22), (20, 38), (4, 22), (4, 9)]
+    c.polygon(shield, BLUE)
+    c.stroke(shield, 1.5, shade(BLUE, 0.75), closed=True)
+    c.stroke([(12, 19), (18, 25), (28, 13)], 3.5, WHITE)
+    small_gear(c)
+
+
+def settings_device(c):
+    c.rect(4, 4, 32, 40, (85, 95, 110, 255), 3)
+    c.rect(8, 8, 28, 18, (150, 220, 160, 255), 1)
+    for y in (24, 30):
+        c.disc(11, y, 2, RED)
+        c.stroke([(16, y), (26, y)], 2, LIGHT_GREY)
+    small_gear(c)
+
+
+def settings_system(c):
+    c.rect(3, 5, 41, 31, DARK, 3)
+    c.rect(6, 8, 38, 28, LIGHT_BLUE, 1)
+    c.stroke([(16, 36), (28, 36)], 4, DARK)
+    for x, y in ((12, 14), (22, 20), (30, 14)):
+        c.stroke([(x, 11), (x, 25)], 1.5, GREY)
+        c.disc(x, y, 2.6, BLUE)
+    small_gear(c)
+
+
+def led(c):
+    c.stroke([(18, 30), (18, 45)], 3, GREY)
+    c.stroke([(30, 30), (30, 40)], 3, GREY)
+    c.rect(10, 26, 38, 31, shade(RED, 0.7), 1)
+    c.polygon([(13, 27)] + [(24 + 11 * math.cos(math.radians(a)), 17 + 11 * math.sin(math.radians(a)))
+                            for a in range(180, 361, 15)] + [(35, 27)], RED)
+    c.disc(20, 13, 3, (255, 200, 200, 220))
+
+
+def settings_factory(c):
+    colour = (95, 100, 115, 255)
+    c.polygon([(3, 40), (3, 22), (12, 16), (12, 22), (21, 16), (21, 22), (30, 16), (30, 6), (36, 6), (36, 40)],
+              colour)
+    for x in (7, 16, 25):
+        c.rect(x, 27, x + 4, 32, WHITE, erase=True)
+    small_gear(c, ORANGE)
+
+
 ICONS = [
     ("word-bi", 16, word_picture("BI", (40, 100, 200, 255))),
     ("word-bo", 16, word_picture("BO", (220, 120, 20, 255))),
@@ -884,6 +1027,24 @@ ICONS = [
     ("value-pulse", 32, value_pulse),
     ("switch", 32, switch),
     ("kaichu-chuandong", 32, kaichu_chuandong),
+    ("upload", 32, upload),
+    ("download", 32, download),
+    ("list", 32, bullet_list),
+    ("rename", 32, rename),
+    ("prev", 32, chevron_side(True, (70, 70, 70, 255))),
+    ("next", 32, chevron_side(False, (70, 70, 70, 255))),
+    ("report-tiaozha", 32, report_trip),
+    ("report-zijian", 32, report_supervision),
+    ("report-yaoxin", 32, report_soe),
+    ("report-log", 32, report_log),
+    ("xwxi", 32, link_plates),
+    ("swap", 32, swap),
+    ("open", 32, open_folder),
+    ("settings-management", 32, settings_management),
+    ("settings-device", 32, settings_device),
+    ("settings-system", 32, settings_system),
+    ("led", 32, led),
+    ("settings-factory", 32, settings_factory),
 ]
 
 IMAGES = [

@@ -125,6 +125,116 @@
     </message>
 </context>
 <context>
+    <name>BIControlWordDialog</name>
+    <message>
+        <source>BI Control Word</source>
+        <translation>Слово входов</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>BIViewWidget</name>
+    <message>
+        <source>BI DISPLAY</source>
+        <translation>Состояние ДВ</translation>
+    </message>
+    <message>
+        <source>BI NAME</source>
+        <translation>Названия ДВ</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Unable to modify BI name when the device language is set to Chinese.</source>
+        <translation>Нельзя изменить названия ДВ, пока на устройстве выбран китайский язык.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name exceeds 10 characters.
+Please try again.</source>
+        <translation>Не удалось изменить название ДВ.
+Новое название длиннее 10 символов.
+Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name contains unsupported characters.
+Please try again.</source>
+        <translation>Не удалось изменить название ДВ.
+Новое название содержит недопустимые символы.
+Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>Запись...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>Загрузка выполнена</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>Запись выполнена</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Ошибка записи</translation>
+    </message>
+</context>
+<context>
     <name>BOControlWidget</name>
     <message>
         <source>BO TEST</source>
@@ -171,6 +281,44 @@
     <message>
         <source>Uncheck</source>
         <translation>Снять отметку</translation>
+    </message>
+</context>
+<context>
+    <name>CommonControlWordDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>Тип файла данных %1 не поддерживается.</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>В файле данных нет ни одной выборки.</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>Не удаётся открыть файл конфигурации.</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>Файл конфигурации неверен.</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>Файл конфигурации заканчивается раньше строк всех его каналов.</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>Не удаётся открыть файл данных.</translation>
     </message>
 </context>
 <context>
@@ -268,6 +416,121 @@
     <message>
         <source>New Name</source>
         <translation>Новое название</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUpgradeWidget</name>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Файл не существует.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Не удаётся прочитать файл.</translation>
+    </message>
+    <message>
+        <source>The file holds no S-record line.</source>
+        <translation>В файле нет ни одной строки S-записи.</translation>
+    </message>
+    <message>
+        <source>does not start with S</source>
+        <translation>не начинается с S</translation>
+    </message>
+    <message>
+        <source>no type digit after S</source>
+        <translation>нет цифры типа после S</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not two hex digits</source>
+        <translation>«%1» — не две шестнадцатеричные цифры</translation>
+    </message>
+    <message>
+        <source>odd number of hex digits</source>
+        <translation>нечётное число шестнадцатеричных цифр</translation>
+    </message>
+    <message>
+        <source>no byte count</source>
+        <translation>нет счётчика байтов</translation>
+    </message>
+    <message>
+        <source>byte count %1 does not match the %2 bytes after it</source>
+        <translation>счётчик байтов %1 не совпадает с %2 байтами после него</translation>
+    </message>
+    <message>
+        <source>no checksum</source>
+        <translation>нет контрольной суммы</translation>
+    </message>
+    <message>
+        <source>checksum %1 instead of %2</source>
+        <translation>контрольная сумма %1 вместо %2</translation>
+    </message>
+    <message>
+        <source>longer than an S-record can be</source>
+        <translation>длиннее допустимой S-записи</translation>
+    </message>
+    <message>
+        <source>more than %1 lines</source>
+        <translation>больше %1 строк</translation>
+    </message>
+    <message>
+        <source>Line %1 is invalid (%2): %3</source>
+        <translation>Строка %1 неверна (%2): %3</translation>
+    </message>
+    <message>
+        <source>Invalid hex:</source>
+        <translation>Неверные шестнадцатеричные данные:</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Байт</translation>
+    </message>
+    <message>
+        <source>Sending end-of-transmission flag:</source>
+        <translation>Отправка признака конца передачи:</translation>
+    </message>
+    <message>
+        <source>Device is online!</source>
+        <translation>Устройство на связи!</translation>
+    </message>
+    <message>
+        <source>Invalid response!</source>
+        <translation>Неверный ответ!</translation>
+    </message>
+    <message>
+        <source>Download completed!</source>
+        <translation>Загрузка завершена!</translation>
+    </message>
+    <message>
+        <source>Start programming!</source>
+        <translation>Начало программирования!</translation>
+    </message>
+    <message>
+        <source>Received correctly!</source>
+        <translation>Принято верно!</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>ГБ</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>КБ</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>байт</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Принято</translation>
     </message>
 </context>
 <context>
@@ -808,6 +1071,78 @@ File: %1</source>
         <source>Upload</source>
         <translation>Загрузить</translation>
     </message>
+    <message>
+        <source>RMS</source>
+        <translation>Действ. знач.</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Фаза</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>Мгновенное</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>1-я гармоника</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2-я гармоника</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3-я гармоника</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4-я гармоника</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5-я гармоника</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6-я гармоника</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7-я гармоника</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8-я гармоника</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9-я гармоника</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>Исходное</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>Enter Setting Group</source>
+        <translation>Введите группу уставок</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Группа:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>ReportGroupModel</name>
@@ -825,7 +1160,7 @@ File: %1</source>
     </message>
     <message>
         <source>Relative Time</source>
-        <translation>Относительное время</translation>
+        <translation>Отн. время</translation>
     </message>
     <message>
         <source>Action Value</source>
@@ -834,6 +1169,272 @@ File: %1</source>
     <message>
         <source>Phase</source>
         <translation>Фаза</translation>
+    </message>
+</context>
+<context>
+    <name>ReportViewWidget</name>
+    <message>
+        <source>Occurred</source>
+        <translation>Возникло</translation>
+    </message>
+    <message>
+        <source>Disappeared</source>
+        <translation>Исчезло</translation>
+    </message>
+    <message>
+        <source>TRIP RPT</source>
+        <translation>Журнал отключений</translation>
+    </message>
+    <message>
+        <source>SUPERV RPT</source>
+        <translation>Журнал самоконтроля</translation>
+    </message>
+    <message>
+        <source>SOE RPT</source>
+        <translation>Журнал SOE</translation>
+    </message>
+    <message>
+        <source>OPR RCD</source>
+        <translation>Журнал операций</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Следующая страница</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>CLR RPT</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>RECORDS</source>
+        <translation>ЖУРНАЛЫ</translation>
+    </message>
+    <message>
+        <source>There is no data on the current page</source>
+        <translation>На текущей странице нет данных</translation>
+    </message>
+    <message>
+        <source>Do you want to clear all category event reports? (including trip report, supervising report, SOE report, operation record)</source>
+        <translation>Очистить журналы событий всех категорий? (журнал отключений, журнал самоконтроля, журнал SOE, журнал операций)</translation>
+    </message>
+    <message>
+        <source>Clearing...</source>
+        <translation>Очистка...</translation>
+    </message>
+    <message>
+        <source>Clear Successful.</source>
+        <translation>Очистка выполнена.</translation>
+    </message>
+    <message>
+        <source>Clear Failed.</source>
+        <translation>Ошибка очистки.</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
+    </message>
+</context>
+<context>
+    <name>SettingViewWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>The number of control words does not match.</source>
+        <translation>Число управляющих слов не совпадает.</translation>
+    </message>
+    <message>
+        <source>Control Word</source>
+        <translation>Управляющее слово</translation>
+    </message>
+    <message>
+        <source>LED Control Word</source>
+        <translation>Слово светодиодов</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Жёлтый</translation>
+    </message>
+    <message>
+        <source>BO Control Word</source>
+        <translation>Слово выходов</translation>
+    </message>
+    <message>
+        <source>FUNC Control Word</source>
+        <translation>Слово функций</translation>
+    </message>
+    <message>
+        <source>COMM Control Word</source>
+        <translation>Слово связи</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Active Group:</source>
+        <translation>Активная группа:</translation>
+    </message>
+    <message>
+        <source>Upload Active Group</source>
+        <translation>Считать акт. группу</translation>
+    </message>
+    <message>
+        <source>Switch Active Group</source>
+        <translation>Сменить акт. группу</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Группа:</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>BI Control Word</source>
+        <translation>Слово входов</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет соединения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Считывание...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>Считывание выполнено</translation>
+    </message>
+    <message>
+        <source>There are invalid new settings in the table. Please re-enter.</source>
+        <translation>В таблице есть недопустимые новые уставки. Введите их заново.</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>Запись...</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>Запись выполнена</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Запись не удалась</translation>
+    </message>
+    <message>
+        <source>Restarting...</source>
+        <translation>Перезапуск...</translation>
+    </message>
+    <message>
+        <source>Upload Failed</source>
+        <translation>Считывание не удалось</translation>
+    </message>
+    <message>
+        <source>Upload Successful</source>
+        <translation>Считывание выполнено</translation>
+    </message>
+    <message>
+        <source>Failed to switch the active group, which has not been set before.</source>
+        <translation>Не удалось сменить активную группу: эта группа ещё не задана.</translation>
+    </message>
+    <message>
+        <source>Switch active group successful</source>
+        <translation>Активная группа сменена</translation>
+    </message>
+    <message>
+        <source>The new settings have been modified. Please download them before saving.</source>
+        <translation>Новые уставки изменены. Запишите их в устройство перед сохранением.</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
+    </message>
+    <message>
+        <source>Open Excel File</source>
+        <translation>Открыть файл Excel</translation>
+    </message>
+    <message>
+        <source>Failed to open the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось открыть файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>Setting names do not match.</source>
+        <translation>Названия уставок не совпадают.</translation>
+    </message>
+    <message>
+        <source>Open success.</source>
+        <translation>Файл открыт.</translation>
     </message>
 </context>
 <context>
@@ -861,6 +1462,29 @@ File: %1</source>
     <message>
         <source>Value Range</source>
         <translation>Диапазон</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWidget</name>
+    <message>
+        <source>PROT SET</source>
+        <translation>УСТ. ЗАЩИТ</translation>
+    </message>
+    <message>
+        <source>DEV SET</source>
+        <translation>ПАРАМ. УСТР.</translation>
+    </message>
+    <message>
+        <source>SYS SET</source>
+        <translation>СИСТ. ПАРАМ.</translation>
+    </message>
+    <message>
+        <source>LED SET</source>
+        <translation>СВЕТОДИОДЫ</translation>
+    </message>
+    <message>
+        <source>FACTORY</source>
+        <translation>ЗАВОДСКИЕ</translation>
     </message>
 </context>
 <context>
@@ -943,6 +1567,73 @@ File: %1</source>
     <message>
         <source>Closing the window will stop searching for devices. Do you want to continue?</source>
         <translation>Закрытие окна остановит поиск устройств. Продолжить?</translation>
+    </message>
+</context>
+<context>
+    <name>YaBanViewWidget</name>
+    <message>
+        <source>LINKS</source>
+        <translation>Накладки</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Введена</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Выведена</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Executing...</source>
+        <translation>Выполнение...</translation>
+    </message>
+    <message>
+        <source>LINK MODIFY OK</source>
+        <translation>Накладка изменена</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>Операция не выполнена</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
     </message>
 </context>
 </TS>

@@ -125,6 +125,116 @@
     </message>
 </context>
 <context>
+    <name>BIControlWordDialog</name>
+    <message>
+        <source>BI Control Word</source>
+        <translation>开入控制字</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>BIViewWidget</name>
+    <message>
+        <source>BI DISPLAY</source>
+        <translation>开入显示</translation>
+    </message>
+    <message>
+        <source>BI NAME</source>
+        <translation>开入名称</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接到装置，请先连接。</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存Excel文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败，请检查文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Unable to modify BI name when the device language is set to Chinese.</source>
+        <translation>装置语言为中文时无法修改开入名称。</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name exceeds 10 characters.
+Please try again.</source>
+        <translation>开入名称修改失败。
+新名称超过10个字符。
+请重试。</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name contains unsupported characters.
+Please try again.</source>
+        <translation>开入名称修改失败。
+新名称包含不支持的字符。
+请重试。</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>正在下载...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>上传成功</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>下载成功</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+</context>
+<context>
     <name>BOControlWidget</name>
     <message>
         <source>BO TEST</source>
@@ -171,6 +281,44 @@
     <message>
         <source>Uncheck</source>
         <translation>取消勾选</translation>
+    </message>
+</context>
+<context>
+    <name>CommonControlWordDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>不支持数据文件类型 %1。</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>数据文件中没有采样点。</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>无法打开配置文件。</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>配置文件无效。</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>配置文件在通道行结束前就已结束。</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>无法打开数据文件。</translation>
     </message>
 </context>
 <context>
@@ -268,6 +416,121 @@
     <message>
         <source>New Name</source>
         <translation>新名称</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUpgradeWidget</name>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>文件不存在。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取文件。</translation>
+    </message>
+    <message>
+        <source>The file holds no S-record line.</source>
+        <translation>文件中没有 S 记录行。</translation>
+    </message>
+    <message>
+        <source>does not start with S</source>
+        <translation>不是以 S 开头</translation>
+    </message>
+    <message>
+        <source>no type digit after S</source>
+        <translation>S 后没有类型数字</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not two hex digits</source>
+        <translation>“%1”不是两位十六进制数字</translation>
+    </message>
+    <message>
+        <source>odd number of hex digits</source>
+        <translation>十六进制数字个数为奇数</translation>
+    </message>
+    <message>
+        <source>no byte count</source>
+        <translation>没有字节数</translation>
+    </message>
+    <message>
+        <source>byte count %1 does not match the %2 bytes after it</source>
+        <translation>字节数 %1 与其后的 %2 个字节不符</translation>
+    </message>
+    <message>
+        <source>no checksum</source>
+        <translation>没有校验和</translation>
+    </message>
+    <message>
+        <source>checksum %1 instead of %2</source>
+        <translation>校验和为 %1，应为 %2</translation>
+    </message>
+    <message>
+        <source>longer than an S-record can be</source>
+        <translation>超过 S 记录的最大长度</translation>
+    </message>
+    <message>
+        <source>more than %1 lines</source>
+        <translation>超过 %1 行</translation>
+    </message>
+    <message>
+        <source>Line %1 is invalid (%2): %3</source>
+        <translation>第 %1 行无效（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Invalid hex:</source>
+        <translation>无效的十六进制：</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Sending end-of-transmission flag:</source>
+        <translation>发送传输结束标志：</translation>
+    </message>
+    <message>
+        <source>Device is online!</source>
+        <translation>装置已在线！</translation>
+    </message>
+    <message>
+        <source>Invalid response!</source>
+        <translation>无效的应答！</translation>
+    </message>
+    <message>
+        <source>Download completed!</source>
+        <translation>下载完成！</translation>
+    </message>
+    <message>
+        <source>Start programming!</source>
+        <translation>开始烧写！</translation>
+    </message>
+    <message>
+        <source>Received correctly!</source>
+        <translation>接收正确！</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>接收</translation>
     </message>
 </context>
 <context>
@@ -808,6 +1071,78 @@ File: %1</source>
         <source>Upload</source>
         <translation>上传</translation>
     </message>
+    <message>
+        <source>RMS</source>
+        <translation>有效值</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>相位</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>瞬时值</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>基波</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2次谐波</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3次谐波</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4次谐波</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5次谐波</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6次谐波</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7次谐波</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8次谐波</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9次谐波</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>原始值</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Enter Setting Group</source>
+        <translation>输入定值区号</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>定值区：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>ReportGroupModel</name>
@@ -837,6 +1172,272 @@ File: %1</source>
     </message>
 </context>
 <context>
+    <name>ReportViewWidget</name>
+    <message>
+        <source>Occurred</source>
+        <translation>发生</translation>
+    </message>
+    <message>
+        <source>Disappeared</source>
+        <translation>消失</translation>
+    </message>
+    <message>
+        <source>TRIP RPT</source>
+        <translation>跳闸报告</translation>
+    </message>
+    <message>
+        <source>SUPERV RPT</source>
+        <translation>自检报告</translation>
+    </message>
+    <message>
+        <source>SOE RPT</source>
+        <translation>SOE报告</translation>
+    </message>
+    <message>
+        <source>OPR RCD</source>
+        <translation>操作记录</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>CLR RPT</source>
+        <translation>清除报告</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接到装置，请先连接。</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>RECORDS</source>
+        <translation>记录</translation>
+    </message>
+    <message>
+        <source>There is no data on the current page</source>
+        <translation>当前页没有数据</translation>
+    </message>
+    <message>
+        <source>Do you want to clear all category event reports? (including trip report, supervising report, SOE report, operation record)</source>
+        <translation>是否清除所有类别的事件报告？（包括跳闸报告、自检报告、SOE报告、操作记录）</translation>
+    </message>
+    <message>
+        <source>Clearing...</source>
+        <translation>正在清除...</translation>
+    </message>
+    <message>
+        <source>Clear Successful.</source>
+        <translation>清除成功。</translation>
+    </message>
+    <message>
+        <source>Clear Failed.</source>
+        <translation>清除失败。</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存Excel文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败，请检查文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+</context>
+<context>
+    <name>SettingViewWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The number of control words does not match.</source>
+        <translation>控制字数量不匹配。</translation>
+    </message>
+    <message>
+        <source>Control Word</source>
+        <translation>控制字</translation>
+    </message>
+    <message>
+        <source>LED Control Word</source>
+        <translation>LED 控制字</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>BO Control Word</source>
+        <translation>开出控制字</translation>
+    </message>
+    <message>
+        <source>FUNC Control Word</source>
+        <translation>功能控制字</translation>
+    </message>
+    <message>
+        <source>COMM Control Word</source>
+        <translation>通信控制字</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Active Group:</source>
+        <translation>当前定值区：</translation>
+    </message>
+    <message>
+        <source>Upload Active Group</source>
+        <translation>上传当前定值区</translation>
+    </message>
+    <message>
+        <source>Switch Active Group</source>
+        <translation>切换当前定值区</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>定值区：</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>BI Control Word</source>
+        <translation>开入控制字</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接设备，请先连接。</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>上传成功</translation>
+    </message>
+    <message>
+        <source>There are invalid new settings in the table. Please re-enter.</source>
+        <translation>表中有无效的新定值，请重新输入。</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>正在下载...</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>下载成功</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Restarting...</source>
+        <translation>正在重启...</translation>
+    </message>
+    <message>
+        <source>Upload Failed</source>
+        <translation>上传失败</translation>
+    </message>
+    <message>
+        <source>Upload Successful</source>
+        <translation>上传成功</translation>
+    </message>
+    <message>
+        <source>Failed to switch the active group, which has not been set before.</source>
+        <translation>切换当前定值区失败，该定值区尚未设置。</translation>
+    </message>
+    <message>
+        <source>Switch active group successful</source>
+        <translation>切换当前定值区成功</translation>
+    </message>
+    <message>
+        <source>The new settings have been modified. Please download them before saving.</source>
+        <translation>新定值已修改，请先下载再保存。</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存 Excel 文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败。请检查该文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Open Excel File</source>
+        <translation>打开 Excel 文件</translation>
+    </message>
+    <message>
+        <source>Failed to open the file. Please check if the file is currently open or in use.</source>
+        <translation>文件打开失败。请检查该文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>Setting names do not match.</source>
+        <translation>定值名称不匹配。</translation>
+    </message>
+    <message>
+        <source>Open success.</source>
+        <translation>打开成功。</translation>
+    </message>
+</context>
+<context>
     <name>SettingsGroupModel</name>
     <message>
         <source>Name</source>
@@ -861,6 +1462,29 @@ File: %1</source>
     <message>
         <source>Value Range</source>
         <translation>范围</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWidget</name>
+    <message>
+        <source>PROT SET</source>
+        <translation>保护定值</translation>
+    </message>
+    <message>
+        <source>DEV SET</source>
+        <translation>装置参数</translation>
+    </message>
+    <message>
+        <source>SYS SET</source>
+        <translation>系统参数</translation>
+    </message>
+    <message>
+        <source>LED SET</source>
+        <translation>LED 设置</translation>
+    </message>
+    <message>
+        <source>FACTORY</source>
+        <translation>出厂设置</translation>
     </message>
 </context>
 <context>
@@ -943,6 +1567,73 @@ File: %1</source>
     <message>
         <source>Closing the window will stop searching for devices. Do you want to continue?</source>
         <translation>关闭窗口将停止查找装置。是否继续？</translation>
+    </message>
+</context>
+<context>
+    <name>YaBanViewWidget</name>
+    <message>
+        <source>LINKS</source>
+        <translation>压板</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>投入</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接到装置，请先连接。</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>Executing...</source>
+        <translation>正在执行...</translation>
+    </message>
+    <message>
+        <source>LINK MODIFY OK</source>
+        <translation>压板修改成功</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>操作失败</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存Excel文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败，请检查文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
     </message>
 </context>
 </TS>

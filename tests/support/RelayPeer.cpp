@@ -134,6 +134,8 @@ public:
                     at += reply.gapMs;
                 schedule(at, piece);
             }
+            if (reply.dropLink)
+                scheduleDrop(at);
         }
     }
 
@@ -159,6 +161,18 @@ private:
         QTimer::singleShot(int(wait), Qt::PreciseTimer, this, [this, piece] {
             --m_pending;
             writeRaw(piece);
+        });
+    }
+
+    void scheduleDrop(qint64 atMs)
+    {
+        // Never from inside the read that brought the request.
+        const qint64 due = qMax(m_clock.elapsed() + atMs, m_lastDue);
+        m_lastDue = due;
+        ++m_pending;
+        QTimer::singleShot(int(qMax<qint64>(0, due - m_clock.elapsed())), Qt::PreciseTimer, this, [this] {
+            --m_pending;
+            closeLink();
         });
     }
 

@@ -27,6 +27,7 @@ struct PeerReply
     int delayMs = 0;
     int splitParts = 1;
     int gapMs = 0;
+    bool dropLink = false; // then closes the link
 };
 
 // Plays the relay over real sockets and pseudo-terminals, from a thread of

@@ -6,8 +6,6 @@ using namespace PeerAsdu;
 
 namespace {
 constexpr uchar kKodValue = 1;
-constexpr uchar kKodRange = 3;
-constexpr uchar kKodPrecision = 5;
 constexpr uchar kKodFactor = 6;
 constexpr uchar kKodUnit = 9;
 constexpr uchar kKodName = 10;
@@ -65,6 +63,9 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
     QMutexLocker lock(&m_mutex);
     if (request.size() < 4 || uchar(request.at(3)) != address)
         return {};
+    QList<QByteArray> recordAnswers;
+    if (answerRecords(request, &recordAnswers))
+        return recordAnswers;
     const uchar type = uchar(request.at(0));
     if (type == 0x14 && request.size() == 8)
         return {identification(address, QStringLiteral("ZR301"), QStringLiteral("V2.10"), 0xBEEF, 2, 1)};
@@ -96,22 +97,6 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
     return {};
 }
 
-QList<Item> ScriptedRelay::settingItems(uchar kod) const
-{
-    QList<Item> items;
-    for (const SettingPoint& s : settingGroups.value(m_selectedSettingGroup)) {
-        switch (kod) {
-        case kKodName: items << text(3, s.entry, kod, s.name); break;
-        case kKodUnit: items << text(3, s.entry, kod, s.unit); break;
-        case kKodPrecision: items << unsignedValue(3, s.entry, kod, s.precision, 1); break;
-        case kKodRange: items << reals(3, s.entry, kod, {s.min, s.max, s.step}); break;
-        case kKodValue: items << real(3, s.entry, kod, s.value); break;
-        default: break;
-        }
-    }
-    return items;
-}
-
 QList<QByteArray> ScriptedRelay::answerRead(const QByteArray& request, uchar rii, const Item& what)
 {
     const uchar inf = uchar(request.at(5));
@@ -119,7 +104,7 @@ QList<QByteArray> ScriptedRelay::answerRead(const QByteArray& request, uchar rii
     switch (what.group) {
     case 0:
         if (what.entry == 3)
-            return answer({unsignedValue(0, 3, kKodValue, m_activeSettingGroup, 1)});
+            return answerActiveGroupRead(inf, rii);
         return {};
     case 3:
         return answer(settingItems(what.kod));
@@ -181,7 +166,7 @@ QList<QByteArray> ScriptedRelay::answerWrite(const QByteArray& request, uchar in
         }
         return echo(done);
     case 3:
-        return echo(settingGroups.contains(m_selectedSettingGroup) ? done : 0x29);
+        return answerSettingWrite(inf, rii, items);
     case 11:
         return answerBinaryOutput(inf, rii, items);
     case 14:

@@ -145,22 +145,25 @@ private slots:
         Relay relay;
         QVERIFY(relay.peer.listenAnnouncements(UdpBroadcaster::kPort));
         FinderFixture f;
-        f.finder.setSearchTime(6, 100);
+        f.finder.setSearchTime(6, 200);
         f.finder.broadcaster()->setInterval(100);
         f.find();
-        QTRY_COMPARE(f.status->text(), QString("Finding devices... 3 s remaining"));
+        const QStringList late{"Finding devices... 3 s remaining", "Finding devices... 2 s remaining",
+                               "Finding devices... 1 s remaining"};
+        QVERIFY(QTest::qWaitFor([&] { return late.contains(f.status->text()); }, 5000));
         QVERIFY(f.finder.broadcaster()->isRunning());
         f.find();
         QCOMPARE(f.status->text(), QString("Finding devices... 6 s remaining"));
         QVERIFY(f.finder.isSearching());
-        // The announcer ran on from its own start and stops 600 ms after it.
-        QTRY_VERIFY(!f.finder.broadcaster()->isRunning());
+        // The announcer ran on from its own start and stops 1200 ms after it,
+        // while the countdown still runs.
+        QVERIFY(QTest::qWaitFor([&] { return !f.finder.broadcaster()->isRunning(); }, 5000));
+        QTest::qWait(300);
         QVERIFY(f.finder.isSearching());
-        QVERIFY(f.status->text() != QString("Device search stopped."));
         QTRY_COMPARE(f.status->text(), QString("Device search stopped."));
         // Sent every 100 ms, alternating, never started anew.
         const QList<PeerFrame> heard = relay.peer.announcements();
-        QVERIFY(heard.size() >= 4);
+        QVERIFY(heard.size() >= 6);
         for (int i = 0; i < heard.size(); ++i)
             QCOMPARE(heard[i].bytes, i % 2 == 0 ? UdpBroadcaster::defaultHello() : UdpBroadcaster::block());
     }

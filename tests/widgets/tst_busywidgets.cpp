@@ -99,16 +99,20 @@ private slots:
     {
         Window window;
         LoadingDialog dialog(&window.widget);
-        dialog.start(30000);
-        QTest::qWait(300);
+        // Short enough for the 5 % leeway of Qt's coarse timers not to blur
+        // the difference.
+        dialog.start(2000);
+        QTest::qWait(500);
         window.widget.hide();
         window.widget.setGeometry(300, 200, 500, 300);
         dialog.move(0, 0);
-        dialog.start(20000);
+        dialog.start(2000);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.pos(), centredOn(window.widget));
-        QCOMPARE(dialog.busyTimer().interval(), 20000);
-        QVERIFY(dialog.busyTimer().remainingTime() > 19000);
+        QCOMPARE(dialog.busyTimer().interval(), 2000);
+        QVERIFY(dialog.busyTimer().remainingTime() > 1750);
+        dialog.start(30000);
+        QCOMPARE(dialog.busyTimer().interval(), 30000);
     }
 
     void expiryHidesWithoutAMessage()
@@ -270,11 +274,13 @@ private slots:
     {
         LoadingLabel label;
         label.stop();
-        label.start(10000);
-        QTest::qWait(400);
-        QVERIFY(label.timeoutRemaining() < 9700);
-        label.start(10000);
-        QVERIFY(label.timeoutRemaining() > 9800);
+        // Short enough for the 5 % leeway of Qt's coarse timers not to blur
+        // the difference.
+        label.start(2000);
+        QTest::qWait(500);
+        QVERIFY(label.timeoutRemaining() < 1650);
+        label.start(2000);
+        QVERIFY(label.timeoutRemaining() > 1750);
 
         label.start(200);
         QTRY_VERIFY_WITH_TIMEOUT(!label.isAnimating(), 5000);
