@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AnalogViewWidget.h"
+#include "BIViewWidget.h"
 #include "BOControlWidget.h"
 #include "BuildInfo.h"
 #include "ConnectionDialog.h"
@@ -12,12 +13,15 @@
 #include "LogViewerWidget.h"
 #include "LogWidget.h"
 #include "NavigationBar.h"
+#include "ReportViewWidget.h"
 #include "SettingsManager.h"
+#include "SettingsWidget.h"
 #include "SingleInstanceGuard.h"
 #include "SoundPlayer.h"
 #include "StatusIndicator.h"
 #include "TcpServer.h"
 #include "UdpBroadcaster.h"
+#include "YaBanViewWidget.h"
 #include "ZevoResources.h"
 
 #include <QAction>
@@ -376,7 +380,14 @@ void MainWindow::createPages()
 {
     // One line per page built; each page takes its place in the stack.
     addPage<AnalogViewWidget>(QStringLiteral("analog"), [](AnalogViewWidget& p) { p.clearAllTable(); });
+    addPage<YaBanViewWidget>(QStringLiteral("links"), [](YaBanViewWidget& p) {
+        p.clearAllTable();
+        p.layoutPending = true;
+    });
+    addPage<SettingsWidget>(QStringLiteral("settings"));
     addPage<BOControlWidget>(QStringLiteral("bo"));
+    addPage<BIViewWidget>(QStringLiteral("bi"));
+    addPage<ReportViewWidget>(QStringLiteral("report"), [](ReportViewWidget& p) { p.clearAllTable(); });
 }
 
 void MainWindow::createNavigation()

@@ -10,6 +10,8 @@
 #include "LogViewerWidget.h"
 #include "MainWindowFixture.h"
 #include "NavigationBar.h"
+#include "SettingViewWidget.h"
+#include "SettingsWidget.h"
 #include "StatusIndicator.h"
 #include "Translations.h"
 
@@ -409,6 +411,43 @@ private slots:
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Clear Successful."));
         QVERIFY(QTest::qWaitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }, 5000));
         QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void aSettingsViewsRestartIsRecognised_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("zh") << "zh";
+        QTest::newRow("en") << "en";
+        QTest::newRow("ru") << "ru";
+    }
+
+    void aSettingsViewsRestartIsRecognised()
+    {
+        // The view's text in its own context, the window's in its own: the
+        // same in every language, or the device restart goes unseen.
+        QFETCH(QString, language);
+        LanguageScope scope(language);
+        MainWindow window;
+        window.show();
+        auto* settings = qobject_cast<SettingsWidget*>(window.page("settings"));
+        QVERIFY(settings);
+        // The last attempt, the one the wait repeats: a serial port that is
+        // not there, so nothing goes on the network.
+        DialogUser user;
+        QTemporaryDir dir;
+        window.onStartConnecting(false, dir.filePath("no-such-port"), 19200, 3);
+        QVERIFY(user.waitForSeen(1));
+        LogCapture log;
+        emit settings->protectionPage()->loading(SettingViewWidget::tr("Restarting..."), 400);
+        QVERIFY(window.isRestartPending());
+        QVERIFY(log.contains(QtDebugMsg, "Waiting for restarting..."));
+        QCOMPARE(window.busyDialog()->text(), MainWindow::tr("Restarting..."));
+        // Its wait over, it tries the last attempt again.
+        QVERIFY(QTest::qWaitFor([&] { return !window.isRestartPending(); }, 3000));
+        QCOMPARE(window.busyDialog()->text(), MainWindow::tr("Reconnecting..."));
+        QVERIFY(user.waitForSeen(2));
+        QCOMPARE(user.seen[1].title, MainWindow::tr("Disconnected"));
+        window.onDoneLoading();
     }
 
     void framesGoToTheirLog()
