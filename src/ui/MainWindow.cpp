@@ -36,6 +36,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -93,6 +94,17 @@ struct HasTabs : std::false_type {};
 template <class P>
 struct HasTabs<P, std::void_t<decltype(&P::updateTabs)>> : std::true_type {};
 
+// One player for the process, owned by the application: Qt's sample cache
+// can deadlock when a sound effect is destroyed while its sample still
+// loads, as it would with a window destroyed right after it was made.
+SoundPlayer* sharedSoundPlayer()
+{
+    static QPointer<SoundPlayer> player;
+    if (!player)
+        player = new SoundPlayer(QCoreApplication::instance());
+    return player;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent, const TemplateUploadTimes& uploadTimes)
@@ -133,7 +145,7 @@ MainWindow::MainWindow(QWidget* parent, const TemplateUploadTimes& uploadTimes)
     m_loadingLabel->stop();
     m_statusBar->insertPermanentWidget(0, m_loadingLabel, 0);
 
-    m_soundPlayer = new SoundPlayer(this);
+    m_soundPlayer = sharedSoundPlayer();
 
     const auto makeLog = [this](const QString& title, const char* icon) {
         auto* log = new LogWidget;
