@@ -295,6 +295,88 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>ComtradeModel</name>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Величина</translation>
+    </message>
+    <message>
+        <source>T1</source>
+        <translation>T1</translation>
+    </message>
+    <message>
+        <source>T2</source>
+        <translation>T2</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradePlotWidget</name>
+    <message>
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <source>Export Waveform</source>
+        <translation>Экспорт осциллограммы</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;JPEG Image (*.jpg)</source>
+        <translation>Изображение PNG (*.png);;Изображение JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation>Экспорт изображения</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Move to Start</source>
+        <translation>В начало</translation>
+    </message>
+    <message>
+        <source>Step Backward</source>
+        <translation>Шаг назад</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>Весь масштаб</translation>
+    </message>
+    <message>
+        <source>Step Forward</source>
+        <translation>Шаг вперёд</translation>
+    </message>
+    <message>
+        <source>Move to End</source>
+        <translation>В конец</translation>
+    </message>
+    <message>
+        <source>Sort Channels</source>
+        <translation>Порядок каналов</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+</context>
+<context>
     <name>ComtradeReader</name>
     <message>
         <source>Data file type %1 is not supported.</source>
@@ -319,6 +401,44 @@ Please try again.</source>
     <message>
         <source>The data file cannot be opened.</source>
         <translation>Не удаётся открыть файл данных.</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSettingsDialog</name>
+    <message>
+        <source>Drag to reorder values.</source>
+        <translation>Перетащите величины, чтобы изменить их порядок.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Comtrade Settings</source>
+        <translation>Настройки COMTRADE</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSortChannelDialog</name>
+    <message>
+        <source>Drag to reorder channels.</source>
+        <translation>Перетащите каналы, чтобы изменить их порядок.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Reorder the channels</source>
+        <translation>Порядок каналов</translation>
     </message>
 </context>
 <context>
@@ -405,6 +525,96 @@ Please try again.</source>
     <message>
         <source>Connection Timeout</source>
         <translation>Время ожидания истекло</translation>
+    </message>
+</context>
+<context>
+    <name>DFRListModel</name>
+    <message>
+        <source>Upload</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>Номер аварии</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>Время аварии</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операция</translation>
+    </message>
+</context>
+<context>
+    <name>DFRViewWidget</name>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>Please open the recording or upload the recording.</source>
+        <translation>Откройте осциллограмму или считайте её с устройства.</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Вкладка</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>DFR</source>
+        <translation>Аварийные осциллограммы</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>Номер аварии</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>Время аварии</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>The recorded waveform data is invalid.</source>
+        <translation>Данные осциллограммы недействительны.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Unable to save wave files.</source>
+        <translation>Не удалось сохранить файлы осциллограммы.</translation>
+    </message>
+    <message>
+        <source>Failed to load COMTRADE data.</source>
+        <translation>Не удалось загрузить данные COMTRADE.</translation>
+    </message>
+    <message>
+        <source>cfg file (*.cfg)</source>
+        <translation>Файлы cfg (*.cfg)</translation>
     </message>
 </context>
 <context>
@@ -531,6 +741,70 @@ Please try again.</source>
     <message>
         <source>Received</source>
         <translation>Принято</translation>
+    </message>
+    <message>
+        <source>Device Upgrade</source>
+        <translation>Обновление устройства</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>Выбрать файл</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>Имя файла:</translation>
+    </message>
+    <message>
+        <source>File Size:</source>
+        <translation>Размер файла:</translation>
+    </message>
+    <message>
+        <source>Download Progress:</source>
+        <translation>Ход загрузки:</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Сведения о файле</translation>
+    </message>
+    <message>
+        <source>Connection Test</source>
+        <translation>Проверка связи</translation>
+    </message>
+    <message>
+        <source>Download Program</source>
+        <translation>Загрузить программу</translation>
+    </message>
+    <message>
+        <source>Burn Program</source>
+        <translation>Записать программу</translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation>Недопустимый файл</translation>
+    </message>
+    <message>
+        <source>The selected SREC file is invalid.</source>
+        <translation>Выбранный файл SREC недопустим.</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1064 is already in use.</source>
+        <translation>Ошибка прослушивания порта. Проверьте, не занят ли порт 1064.</translation>
+    </message>
+    <message>
+        <source>Connection established successfully.</source>
+        <translation>Соединение успешно установлено.</translation>
+    </message>
+    <message>
+        <source>Failed to open the serial port. Please check if it is already in use.</source>
+        <translation>Не удалось открыть последовательный порт. Проверьте, не занят ли он.</translation>
+    </message>
+    <message>
+        <source>The device is not connected. Please connect the device first.</source>
+        <translation>Устройство не подключено. Сначала подключите устройство.</translation>
     </message>
 </context>
 <context>
@@ -1142,6 +1416,14 @@ File: %1</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Unsupported Format</source>
+        <translation>Неподдерживаемый формат</translation>
+    </message>
+    <message>
+        <source>Only PNG and JPG supported.</source>
+        <translation>Поддерживаются только форматы PNG и JPG.</translation>
     </message>
 </context>
 <context>

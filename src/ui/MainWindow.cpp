@@ -6,6 +6,7 @@
 #include "BuildInfo.h"
 #include "ConnectionDialog.h"
 #include "ConnectionManager.h"
+#include "DFRViewWidget.h"
 #include "IEC103MessageDispatcher.h"
 #include "Iec103AsduWidget.h"
 #include "LoadingDialog.h"
@@ -400,6 +401,7 @@ void MainWindow::createPages()
     addPage<BOControlWidget>(QStringLiteral("bo"));
     addPage<BIViewWidget>(QStringLiteral("bi"));
     addPage<ReportViewWidget>(QStringLiteral("report"), [](ReportViewWidget& p) { p.clearAllTable(); });
+    addPage<DFRViewWidget>(QStringLiteral("dfr"));
 }
 
 void MainWindow::createNavigation()

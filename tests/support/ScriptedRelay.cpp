@@ -46,6 +46,8 @@ RelayPeer::Responder ScriptedRelay::responder(int gapMs)
         const int delayMs = answerDelayMs(request);
         for (const QByteArray& answer : answers(request))
             replies << PeerReply{answer, replies.isEmpty() ? delayMs : gapMs};
+        if (takeLinkDrop())
+            replies << PeerReply{QByteArray(), replies.isEmpty() ? delayMs : gapMs, 1, 0, true};
         return replies;
     };
 }
@@ -66,6 +68,9 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
     QList<QByteArray> recordAnswers;
     if (answerRecords(request, &recordAnswers))
         return recordAnswers;
+    QList<QByteArray> scripted;
+    if (answerFaultRecord(request, &scripted))
+        return scripted;
     const uchar type = uchar(request.at(0));
     if (type == 0x14 && request.size() == 8)
         return {identification(address, QStringLiteral("ZR301"), QStringLiteral("V2.10"), 0xBEEF, 2, 1)};

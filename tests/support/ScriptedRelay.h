@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FaultRecordScript.h"
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
 #include "ScriptedRelayRecords.h"
@@ -105,6 +106,8 @@ public:
     bool resetAccepted = true;
     bool factoryResetAccepted = true;
     bool actionsAnswered = true;
+    // The fault-record page (ScriptedRelayFault.cpp).
+    FaultRecordScript faultRecord;
 
 private:
     bool answerRecords(const QByteArray& request, QList<QByteArray>* answers);
@@ -117,6 +120,8 @@ private:
     QList<QByteArray> answerPulseWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerBinaryOutput(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerDeviceAction(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    bool answerFaultRecord(const QByteArray& request, QList<QByteArray>* answers);
+    bool takeLinkDrop();
 
     QMutex m_mutex;
     uchar m_selectedSettingGroup = 0;
@@ -124,4 +129,5 @@ private:
     uchar m_reportType = 0;
     RecordsSeen m_recordsSeen;
     QList<SettingWrite> m_settingWrites;
+    FaultRecordScript::Progress m_faultProgress;
 };
