@@ -7,6 +7,7 @@
 static bool registerAll()
 {
     Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(shell);
     Q_INIT_RESOURCE(translations);
     return true;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs without sanitizers, in a build of their own, and runs them.
-#   scripts/bench.sh [MB]   (size of the large run, default 100)
+#   scripts/bench.sh               every benchmark (each bench/bench_NAME.cpp), with its defaults
+#   scripts/bench.sh NAME [ARGS]   only bench_NAME with its arguments
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,5 +9,17 @@ cd "$(dirname "$0")/.."
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEVO_BENCH=ON -DZEVO_TESTS=OFF >/dev/null
-cmake --build "$build" -j 4 --target bench_protocol
-"$build/bench/bench_protocol" "$@"
+if [ $# -gt 0 ]; then
+  targets=("bench_$1")
+  shift
+else
+  targets=()
+  for source in bench/bench_*.cpp; do
+    targets+=("$(basename "$source" .cpp)")
+  done
+fi
+cmake --build "$build" -j 4 --target "${targets[@]}"
+for target in "${targets[@]}"; do
+  echo "== $target"
+  "$build/bench/$target" "$@"
+done

@@ -7,7 +7,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev qtmultimedia5-dev
   qttools5-dev qttools5-dev-tools libqcustomplot-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev
-  qttranslations5-l10n fonts-wqy-microhei
+  qttranslations5-l10n fonts-wqy-microhei fonts-noto-color-emoji
   socat xvfb xauth python3-openpyxl
 )
 

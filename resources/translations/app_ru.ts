@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Tarvinel Electric Co., Ltd.</source>
+        <translation>ООО «Тарвинел Электрик»</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>ZEVO Online Debugging Software</source>
+        <translation>Онлайн-отладчик ZEVO</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>Дата выпуска</translation>
+    </message>
+</context>
+<context>
     <name>AnalogGroupModel</name>
     <message>
         <source>Name</source>
@@ -14,6 +37,45 @@
     <message>
         <source>Unit</source>
         <translation>Ед. изм.</translation>
+    </message>
+</context>
+<context>
+    <name>AnalogViewWidget</name>
+    <message>
+        <source>PROT VAL</source>
+        <translation>Защита</translation>
+    </message>
+    <message>
+        <source>MEA VAL</source>
+        <translation>Измерения</translation>
+    </message>
+    <message>
+        <source>PULS VAL</source>
+        <translation>Импульсы</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
     </message>
 </context>
 <context>
@@ -63,6 +125,132 @@
     </message>
 </context>
 <context>
+    <name>BIViewWidget</name>
+    <message>
+        <source>BI DISPLAY</source>
+        <translation>Состояние ДВ</translation>
+    </message>
+    <message>
+        <source>BI NAME</source>
+        <translation>Названия ДВ</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Unable to modify BI name when the device language is set to Chinese.</source>
+        <translation>Нельзя изменить названия ДВ, пока на устройстве выбран китайский язык.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name exceeds 10 characters.
+Please try again.</source>
+        <translation>Не удалось изменить название ДВ.
+Новое название длиннее 10 символов.
+Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name contains unsupported characters.
+Please try again.</source>
+        <translation>Не удалось изменить название ДВ.
+Новое название содержит недопустимые символы.
+Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>Запись...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>Загрузка выполнена</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>Запись выполнена</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Ошибка записи</translation>
+    </message>
+</context>
+<context>
+    <name>BOControlWidget</name>
+    <message>
+        <source>BO TEST</source>
+        <translation>Тест выходов</translation>
+    </message>
+    <message>
+        <source>BO</source>
+        <translation>ДВ</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет соединения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Running...</source>
+        <translation>Выполняется...</translation>
+    </message>
+    <message>
+        <source>Operation Successful</source>
+        <translation>Операция выполнена успешно</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>Операция не выполнена</translation>
+    </message>
+</context>
+<context>
     <name>CheckTableModel</name>
     <message>
         <source>This cell cannot be checked</source>
@@ -81,6 +269,119 @@
     </message>
 </context>
 <context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>Тип файла данных %1 не поддерживается.</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>В файле данных нет ни одной выборки.</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>Не удаётся открыть файл конфигурации.</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>Файл конфигурации неверен.</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>Файл конфигурации заканчивается раньше строк всех его каналов.</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>Не удаётся открыть файл данных.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDialog</name>
+    <message>
+        <source>New Connection</source>
+        <translation>Новое подключение</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionWidget</name>
+    <message>
+        <source>New Connection</source>
+        <translation>Новое подключение</translation>
+    </message>
+    <message>
+        <source>Ethernet</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>Serial Port</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>Enter IP address</source>
+        <translation>Введите IP-адрес</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Подключить</translation>
+    </message>
+    <message>
+        <source>Connection Method</source>
+        <translation>Способ подключения</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>Скорость:</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Дополнительные настройки</translation>
+    </message>
+    <message>
+        <source>CPU Number:</source>
+        <translation>Номер CPU:</translation>
+    </message>
+    <message>
+        <source>Show/Hide Advanced Settings</source>
+        <translation>Показать/скрыть дополнительные настройки</translation>
+    </message>
+    <message>
+        <source>Connection Failed</source>
+        <translation>Ошибка подключения</translation>
+    </message>
+    <message>
+        <source>Please enter an IP address or use the Find button.</source>
+        <translation>Введите IP-адрес или воспользуйтесь кнопкой «Поиск».</translation>
+    </message>
+    <message>
+        <source>Please select a serial port.</source>
+        <translation>Выберите последовательный порт.</translation>
+    </message>
+    <message>
+        <source>Connecting (%1s)</source>
+        <translation>Подключение (%1 с)</translation>
+    </message>
+    <message>
+        <source>No response received, please check the connection.</source>
+        <translation>Ответ не получен, проверьте подключение.</translation>
+    </message>
+    <message>
+        <source>No response received. Please verify the connection and ensure the baud rate is correct.</source>
+        <translation>Ответ не получен. Проверьте подключение и правильность скорости обмена.</translation>
+    </message>
+    <message>
+        <source>Connection Timeout</source>
+        <translation>Время ожидания истекло</translation>
+    </message>
+</context>
+<context>
     <name>DescRenameModel</name>
     <message>
         <source>Name</source>
@@ -92,10 +393,152 @@
     </message>
 </context>
 <context>
+    <name>DeviceUpgradeWidget</name>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Файл не существует.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Не удаётся прочитать файл.</translation>
+    </message>
+    <message>
+        <source>The file holds no S-record line.</source>
+        <translation>В файле нет ни одной строки S-записи.</translation>
+    </message>
+    <message>
+        <source>does not start with S</source>
+        <translation>не начинается с S</translation>
+    </message>
+    <message>
+        <source>no type digit after S</source>
+        <translation>нет цифры типа после S</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not two hex digits</source>
+        <translation>«%1» — не две шестнадцатеричные цифры</translation>
+    </message>
+    <message>
+        <source>odd number of hex digits</source>
+        <translation>нечётное число шестнадцатеричных цифр</translation>
+    </message>
+    <message>
+        <source>no byte count</source>
+        <translation>нет счётчика байтов</translation>
+    </message>
+    <message>
+        <source>byte count %1 does not match the %2 bytes after it</source>
+        <translation>счётчик байтов %1 не совпадает с %2 байтами после него</translation>
+    </message>
+    <message>
+        <source>no checksum</source>
+        <translation>нет контрольной суммы</translation>
+    </message>
+    <message>
+        <source>checksum %1 instead of %2</source>
+        <translation>контрольная сумма %1 вместо %2</translation>
+    </message>
+    <message>
+        <source>longer than an S-record can be</source>
+        <translation>длиннее допустимой S-записи</translation>
+    </message>
+    <message>
+        <source>more than %1 lines</source>
+        <translation>больше %1 строк</translation>
+    </message>
+    <message>
+        <source>Line %1 is invalid (%2): %3</source>
+        <translation>Строка %1 неверна (%2): %3</translation>
+    </message>
+    <message>
+        <source>Invalid hex:</source>
+        <translation>Неверные шестнадцатеричные данные:</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Байт</translation>
+    </message>
+    <message>
+        <source>Sending end-of-transmission flag:</source>
+        <translation>Отправка признака конца передачи:</translation>
+    </message>
+    <message>
+        <source>Device is online!</source>
+        <translation>Устройство на связи!</translation>
+    </message>
+    <message>
+        <source>Invalid response!</source>
+        <translation>Неверный ответ!</translation>
+    </message>
+    <message>
+        <source>Download completed!</source>
+        <translation>Загрузка завершена!</translation>
+    </message>
+    <message>
+        <source>Start programming!</source>
+        <translation>Начало программирования!</translation>
+    </message>
+    <message>
+        <source>Received correctly!</source>
+        <translation>Принято верно!</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>ГБ</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>КБ</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>байт</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Принято</translation>
+    </message>
+</context>
+<context>
     <name>ExclusiveCheckTableModel</name>
     <message>
         <source>This cell cannot be checked</source>
         <translation>Эту ячейку нельзя отметить</translation>
+    </message>
+</context>
+<context>
+    <name>FontSizeDialog</name>
+    <message>
+        <source>Font Size Settings</source>
+        <translation>Настройка размера шрифта</translation>
+    </message>
+    <message>
+        <source>Select font size:</source>
+        <translation>Размер шрифта:</translation>
+    </message>
+    <message>
+        <source>AaBbCc123456</source>
+        <translation>AaBbCc123456 АаБбВв</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Preview:</source>
+        <translation>Образец:</translation>
     </message>
 </context>
 <context>
@@ -261,7 +704,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation>Сохранение</translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>The file could not be saved.</source>
@@ -269,7 +712,7 @@
     </message>
     <message>
         <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
-        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
     </message>
     <message>
         <source>Text Files (*.txt)</source>
@@ -329,6 +772,62 @@
         <source>Upload</source>
         <translation>Загрузить</translation>
     </message>
+    <message>
+        <source>RMS</source>
+        <translation>Действ. знач.</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Фаза</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>Мгновенное</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>1-я гармоника</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2-я гармоника</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3-я гармоника</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4-я гармоника</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5-я гармоника</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6-я гармоника</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7-я гармоника</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8-я гармоника</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9-я гармоника</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>Исходное</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
 </context>
 <context>
     <name>ReportGroupModel</name>
@@ -346,7 +845,7 @@
     </message>
     <message>
         <source>Relative Time</source>
-        <translation>Относительное время</translation>
+        <translation>Отн. время</translation>
     </message>
     <message>
         <source>Action Value</source>
@@ -355,6 +854,109 @@
     <message>
         <source>Phase</source>
         <translation>Фаза</translation>
+    </message>
+</context>
+<context>
+    <name>ReportViewWidget</name>
+    <message>
+        <source>Occurred</source>
+        <translation>Возникло</translation>
+    </message>
+    <message>
+        <source>Disappeared</source>
+        <translation>Исчезло</translation>
+    </message>
+    <message>
+        <source>TRIP RPT</source>
+        <translation>Журнал отключений</translation>
+    </message>
+    <message>
+        <source>SUPERV RPT</source>
+        <translation>Журнал самоконтроля</translation>
+    </message>
+    <message>
+        <source>SOE RPT</source>
+        <translation>Журнал SOE</translation>
+    </message>
+    <message>
+        <source>OPR RCD</source>
+        <translation>Журнал операций</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Следующая страница</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>CLR RPT</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>RECORDS</source>
+        <translation>ЖУРНАЛЫ</translation>
+    </message>
+    <message>
+        <source>There is no data on the current page</source>
+        <translation>На текущей странице нет данных</translation>
+    </message>
+    <message>
+        <source>Do you want to clear all category event reports? (including trip report, supervising report, SOE report, operation record)</source>
+        <translation>Очистить журналы событий всех категорий? (журнал отключений, журнал самоконтроля, журнал SOE, журнал операций)</translation>
+    </message>
+    <message>
+        <source>Clearing...</source>
+        <translation>Очистка...</translation>
+    </message>
+    <message>
+        <source>Clear Successful.</source>
+        <translation>Очистка выполнена.</translation>
+    </message>
+    <message>
+        <source>Clear Failed.</source>
+        <translation>Ошибка очистки.</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
     </message>
 </context>
 <context>
@@ -401,6 +1003,136 @@
     <message>
         <source>Action</source>
         <translation>Действие</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceFinderWidget</name>
+    <message>
+        <source>Device Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>Program Version</source>
+        <translation>Версия ПО</translation>
+    </message>
+    <message>
+        <source>Sending UDP broadcast, waiting for devices to connect...</source>
+        <translation>Отправка UDP-рассылки, ожидание подключения устройств...</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>Сведения об устройстве</translation>
+    </message>
+    <message>
+        <source>Device Discovery Tool</source>
+        <translation>Поиск устройств</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1048 is already in use.</source>
+        <translation>Ошибка прослушивания порта. Проверьте, не занят ли порт 1048.</translation>
+    </message>
+    <message>
+        <source>Finding devices... %1 s remaining</source>
+        <translation>Поиск устройств... осталось %1 с</translation>
+    </message>
+    <message>
+        <source>Device search stopped.</source>
+        <translation>Поиск устройств остановлен.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Пуск</translation>
+    </message>
+    <message>
+        <source>Waiting for device information...</source>
+        <translation>Ожидание сведений об устройстве...</translation>
+    </message>
+    <message>
+        <source>Closing the window will stop searching for devices. Do you want to continue?</source>
+        <translation>Закрытие окна остановит поиск устройств. Продолжить?</translation>
+    </message>
+</context>
+<context>
+    <name>YaBanViewWidget</name>
+    <message>
+        <source>LINKS</source>
+        <translation>Накладки</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Введена</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Выведена</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Executing...</source>
+        <translation>Выполнение...</translation>
+    </message>
+    <message>
+        <source>LINK MODIFY OK</source>
+        <translation>Накладка изменена</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>Операция не выполнена</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
     </message>
 </context>
 </TS>

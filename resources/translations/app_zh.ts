@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Tarvinel Electric Co., Ltd.</source>
+        <translation>塔维内尔电气有限公司</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>ZEVO Online Debugging Software</source>
+        <translation>ZEVO 在线调试软件</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>发布日期</translation>
+    </message>
+</context>
+<context>
     <name>AnalogGroupModel</name>
     <message>
         <source>Name</source>
@@ -14,6 +37,45 @@
     <message>
         <source>Unit</source>
         <translation>单位</translation>
+    </message>
+</context>
+<context>
+    <name>AnalogViewWidget</name>
+    <message>
+        <source>PROT VAL</source>
+        <translation>保护值</translation>
+    </message>
+    <message>
+        <source>MEA VAL</source>
+        <translation>测量值</translation>
+    </message>
+    <message>
+        <source>PULS VAL</source>
+        <translation>脉冲值</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存 Excel 文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败。请检查该文件是否已被打开或正在使用。</translation>
     </message>
 </context>
 <context>
@@ -63,6 +125,132 @@
     </message>
 </context>
 <context>
+    <name>BIViewWidget</name>
+    <message>
+        <source>BI DISPLAY</source>
+        <translation>开入显示</translation>
+    </message>
+    <message>
+        <source>BI NAME</source>
+        <translation>开入名称</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接到装置，请先连接。</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存Excel文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败，请检查文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Unable to modify BI name when the device language is set to Chinese.</source>
+        <translation>装置语言为中文时无法修改开入名称。</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name exceeds 10 characters.
+Please try again.</source>
+        <translation>开入名称修改失败。
+新名称超过10个字符。
+请重试。</translation>
+    </message>
+    <message>
+        <source>Failed to change BI name.
+The new name contains unsupported characters.
+Please try again.</source>
+        <translation>开入名称修改失败。
+新名称包含不支持的字符。
+请重试。</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>正在下载...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>上传成功</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>下载成功</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+</context>
+<context>
+    <name>BOControlWidget</name>
+    <message>
+        <source>BO TEST</source>
+        <translation>开出传动</translation>
+    </message>
+    <message>
+        <source>BO</source>
+        <translation>开出</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接设备，请先连接。</translation>
+    </message>
+    <message>
+        <source>Running...</source>
+        <translation>正在执行...</translation>
+    </message>
+    <message>
+        <source>Operation Successful</source>
+        <translation>操作成功</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>操作失败</translation>
+    </message>
+</context>
+<context>
     <name>CheckTableModel</name>
     <message>
         <source>This cell cannot be checked</source>
@@ -81,6 +269,119 @@
     </message>
 </context>
 <context>
+    <name>ComtradeReader</name>
+    <message>
+        <source>Data file type %1 is not supported.</source>
+        <translation>不支持数据文件类型 %1。</translation>
+    </message>
+    <message>
+        <source>The data file holds no sample.</source>
+        <translation>数据文件中没有采样点。</translation>
+    </message>
+    <message>
+        <source>The configuration file cannot be opened.</source>
+        <translation>无法打开配置文件。</translation>
+    </message>
+    <message>
+        <source>The configuration file is not valid.</source>
+        <translation>配置文件无效。</translation>
+    </message>
+    <message>
+        <source>The configuration file ends before all of its channel lines.</source>
+        <translation>配置文件在通道行结束前就已结束。</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>无法打开数据文件。</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDialog</name>
+    <message>
+        <source>New Connection</source>
+        <translation>新建连接</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionWidget</name>
+    <message>
+        <source>New Connection</source>
+        <translation>新建连接</translation>
+    </message>
+    <message>
+        <source>Ethernet</source>
+        <translation>以太网</translation>
+    </message>
+    <message>
+        <source>Serial Port</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>Enter IP address</source>
+        <translation>输入IP地址</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Connection Method</source>
+        <translation>连接方式</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>波特率：</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>高级设置</translation>
+    </message>
+    <message>
+        <source>CPU Number:</source>
+        <translation>CPU号：</translation>
+    </message>
+    <message>
+        <source>Show/Hide Advanced Settings</source>
+        <translation>显示/隐藏高级设置</translation>
+    </message>
+    <message>
+        <source>Connection Failed</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>Please enter an IP address or use the Find button.</source>
+        <translation>请输入IP地址或使用查找按钮。</translation>
+    </message>
+    <message>
+        <source>Please select a serial port.</source>
+        <translation>请选择串口。</translation>
+    </message>
+    <message>
+        <source>Connecting (%1s)</source>
+        <translation>正在连接 (%1s)</translation>
+    </message>
+    <message>
+        <source>No response received, please check the connection.</source>
+        <translation>未收到响应，请检查连接。</translation>
+    </message>
+    <message>
+        <source>No response received. Please verify the connection and ensure the baud rate is correct.</source>
+        <translation>未收到响应。请检查连接并确认波特率正确。</translation>
+    </message>
+    <message>
+        <source>Connection Timeout</source>
+        <translation>连接超时</translation>
+    </message>
+</context>
+<context>
     <name>DescRenameModel</name>
     <message>
         <source>Name</source>
@@ -92,10 +393,152 @@
     </message>
 </context>
 <context>
+    <name>DeviceUpgradeWidget</name>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>文件不存在。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取文件。</translation>
+    </message>
+    <message>
+        <source>The file holds no S-record line.</source>
+        <translation>文件中没有 S 记录行。</translation>
+    </message>
+    <message>
+        <source>does not start with S</source>
+        <translation>不是以 S 开头</translation>
+    </message>
+    <message>
+        <source>no type digit after S</source>
+        <translation>S 后没有类型数字</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not two hex digits</source>
+        <translation>“%1”不是两位十六进制数字</translation>
+    </message>
+    <message>
+        <source>odd number of hex digits</source>
+        <translation>十六进制数字个数为奇数</translation>
+    </message>
+    <message>
+        <source>no byte count</source>
+        <translation>没有字节数</translation>
+    </message>
+    <message>
+        <source>byte count %1 does not match the %2 bytes after it</source>
+        <translation>字节数 %1 与其后的 %2 个字节不符</translation>
+    </message>
+    <message>
+        <source>no checksum</source>
+        <translation>没有校验和</translation>
+    </message>
+    <message>
+        <source>checksum %1 instead of %2</source>
+        <translation>校验和为 %1，应为 %2</translation>
+    </message>
+    <message>
+        <source>longer than an S-record can be</source>
+        <translation>超过 S 记录的最大长度</translation>
+    </message>
+    <message>
+        <source>more than %1 lines</source>
+        <translation>超过 %1 行</translation>
+    </message>
+    <message>
+        <source>Line %1 is invalid (%2): %3</source>
+        <translation>第 %1 行无效（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Invalid hex:</source>
+        <translation>无效的十六进制：</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Sending end-of-transmission flag:</source>
+        <translation>发送传输结束标志：</translation>
+    </message>
+    <message>
+        <source>Device is online!</source>
+        <translation>装置已在线！</translation>
+    </message>
+    <message>
+        <source>Invalid response!</source>
+        <translation>无效的应答！</translation>
+    </message>
+    <message>
+        <source>Download completed!</source>
+        <translation>下载完成！</translation>
+    </message>
+    <message>
+        <source>Start programming!</source>
+        <translation>开始烧写！</translation>
+    </message>
+    <message>
+        <source>Received correctly!</source>
+        <translation>接收正确！</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>接收</translation>
+    </message>
+</context>
+<context>
     <name>ExclusiveCheckTableModel</name>
     <message>
         <source>This cell cannot be checked</source>
         <translation>此单元格不可勾选</translation>
+    </message>
+</context>
+<context>
+    <name>FontSizeDialog</name>
+    <message>
+        <source>Font Size Settings</source>
+        <translation>字体大小设置</translation>
+    </message>
+    <message>
+        <source>Select font size:</source>
+        <translation>选择字体大小：</translation>
+    </message>
+    <message>
+        <source>AaBbCc123456</source>
+        <translation>AaBbCc123456 字体预览</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Preview:</source>
+        <translation>预览：</translation>
     </message>
 </context>
 <context>
@@ -329,6 +772,62 @@
         <source>Upload</source>
         <translation>上传</translation>
     </message>
+    <message>
+        <source>RMS</source>
+        <translation>有效值</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>相位</translation>
+    </message>
+    <message>
+        <source>Instant Value</source>
+        <translation>瞬时值</translation>
+    </message>
+    <message>
+        <source>1st Harmonic</source>
+        <translation>基波</translation>
+    </message>
+    <message>
+        <source>2nd Harmonic</source>
+        <translation>2次谐波</translation>
+    </message>
+    <message>
+        <source>3rd Harmonic</source>
+        <translation>3次谐波</translation>
+    </message>
+    <message>
+        <source>4th Harmonic</source>
+        <translation>4次谐波</translation>
+    </message>
+    <message>
+        <source>5th Harmonic</source>
+        <translation>5次谐波</translation>
+    </message>
+    <message>
+        <source>6th Harmonic</source>
+        <translation>6次谐波</translation>
+    </message>
+    <message>
+        <source>7th Harmonic</source>
+        <translation>7次谐波</translation>
+    </message>
+    <message>
+        <source>8th Harmonic</source>
+        <translation>8次谐波</translation>
+    </message>
+    <message>
+        <source>9th Harmonic</source>
+        <translation>9次谐波</translation>
+    </message>
+    <message>
+        <source>Raw Value</source>
+        <translation>原始值</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 </context>
 <context>
     <name>ReportGroupModel</name>
@@ -355,6 +854,109 @@
     <message>
         <source>Phase</source>
         <translation>相别</translation>
+    </message>
+</context>
+<context>
+    <name>ReportViewWidget</name>
+    <message>
+        <source>Occurred</source>
+        <translation>发生</translation>
+    </message>
+    <message>
+        <source>Disappeared</source>
+        <translation>消失</translation>
+    </message>
+    <message>
+        <source>TRIP RPT</source>
+        <translation>跳闸报告</translation>
+    </message>
+    <message>
+        <source>SUPERV RPT</source>
+        <translation>自检报告</translation>
+    </message>
+    <message>
+        <source>SOE RPT</source>
+        <translation>SOE报告</translation>
+    </message>
+    <message>
+        <source>OPR RCD</source>
+        <translation>操作记录</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>CLR RPT</source>
+        <translation>清除报告</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接到装置，请先连接。</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>RECORDS</source>
+        <translation>记录</translation>
+    </message>
+    <message>
+        <source>There is no data on the current page</source>
+        <translation>当前页没有数据</translation>
+    </message>
+    <message>
+        <source>Do you want to clear all category event reports? (including trip report, supervising report, SOE report, operation record)</source>
+        <translation>是否清除所有类别的事件报告？（包括跳闸报告、自检报告、SOE报告、操作记录）</translation>
+    </message>
+    <message>
+        <source>Clearing...</source>
+        <translation>正在清除...</translation>
+    </message>
+    <message>
+        <source>Clear Successful.</source>
+        <translation>清除成功。</translation>
+    </message>
+    <message>
+        <source>Clear Failed.</source>
+        <translation>清除失败。</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存Excel文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败，请检查文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
     </message>
 </context>
 <context>
@@ -401,6 +1003,136 @@
     <message>
         <source>Action</source>
         <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceFinderWidget</name>
+    <message>
+        <source>Device Model</source>
+        <translation>装置型号</translation>
+    </message>
+    <message>
+        <source>Program Version</source>
+        <translation>程序版本</translation>
+    </message>
+    <message>
+        <source>Sending UDP broadcast, waiting for devices to connect...</source>
+        <translation>正在发送UDP广播，等待装置连接...</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>装置信息</translation>
+    </message>
+    <message>
+        <source>Device Discovery Tool</source>
+        <translation>装置查找工具</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1048 is already in use.</source>
+        <translation>端口监听错误。请检查端口1048是否已被占用。</translation>
+    </message>
+    <message>
+        <source>Finding devices... %1 s remaining</source>
+        <translation>正在查找装置... 剩余 %1 秒</translation>
+    </message>
+    <message>
+        <source>Device search stopped.</source>
+        <translation>装置查找已停止。</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Waiting for device information...</source>
+        <translation>正在等待装置信息...</translation>
+    </message>
+    <message>
+        <source>Closing the window will stop searching for devices. Do you want to continue?</source>
+        <translation>关闭窗口将停止查找装置。是否继续？</translation>
+    </message>
+</context>
+<context>
+    <name>YaBanViewWidget</name>
+    <message>
+        <source>LINKS</source>
+        <translation>压板</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>投入</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接到装置，请先连接。</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>Executing...</source>
+        <translation>正在执行...</translation>
+    </message>
+    <message>
+        <source>LINK MODIFY OK</source>
+        <translation>压板修改成功</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>操作失败</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存Excel文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败，请检查文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
     </message>
 </context>
 </TS>

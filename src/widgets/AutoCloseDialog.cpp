@@ -62,7 +62,8 @@ void AutoCloseDialog::updateCountdown()
 {
     --m_remaining;
     if (m_remaining <= 0) {
-        m_timer->stop();
+        if (m_timer)
+            m_timer->stop();
         reject();
         return;
     }

@@ -28,6 +28,8 @@ void LoadingLabel::start(int msec)
 void LoadingLabel::stop()
 {
     m_dotTimer->stop();
+    // The empty label keeps the room of its dots in the layout.
+    setMinimumSize(minimumSize().expandedTo(sizeHint()));
     clear();
 }
 
@@ -45,6 +47,11 @@ void LoadingLabel::setInterval(int msec)
 bool LoadingLabel::isAnimating() const
 {
     return m_dotTimer->isActive();
+}
+
+int LoadingLabel::timeoutRemaining() const
+{
+    return m_timeoutTimer->isActive() ? m_timeoutTimer->remainingTime() : -1;
 }
 
 void LoadingLabel::updateDots()

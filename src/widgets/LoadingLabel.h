@@ -21,6 +21,9 @@ public:
 
     bool isAnimating() const;
     int currentIndex() const { return m_index; }
+    int dotCount() const { return m_count; }
+    // Milliseconds until the pending time-out stops the dots, or -1.
+    int timeoutRemaining() const;
 
 public slots:
     void updateDots();

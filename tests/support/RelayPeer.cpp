@@ -47,6 +47,8 @@ public:
         connect(m_tcp, &QTcpSocket::connected, this, [this] { setLinkUp(true); });
         connect(m_tcp, &QTcpSocket::readyRead, this, [this] { onBytes(m_tcp->readAll()); });
         connect(m_tcp, &QTcpSocket::disconnected, this, [this] { setLinkUp(false); });
+        if (!localAddress.isNull())
+            m_tcp->bind(localAddress);
         m_tcp->connectToHost(QHostAddress::LocalHost, port);
     }
 
@@ -131,6 +133,8 @@ public:
                     at += reply.gapMs;
                 schedule(at, piece);
             }
+            if (reply.dropLink)
+                scheduleDrop(at);
         }
     }
 
@@ -138,6 +142,7 @@ public:
     RelayPeer::Responder responder;
     RelayPeer::Framer framer;
     bool silent = false;
+    QHostAddress localAddress;
     QElapsedTimer m_clock;
 
 private:
@@ -155,6 +160,18 @@ private:
         QTimer::singleShot(int(wait), Qt::PreciseTimer, this, [this, piece] {
             --m_pending;
             writeRaw(piece);
+        });
+    }
+
+    void scheduleDrop(qint64 atMs)
+    {
+        // Never from inside the read that brought the request.
+        const qint64 due = qMax(m_clock.elapsed() + atMs, m_lastDue);
+        m_lastDue = due;
+        ++m_pending;
+        QTimer::singleShot(int(qMax<qint64>(0, due - m_clock.elapsed())), Qt::PreciseTimer, this, [this] {
+            --m_pending;
+            closeLink();
         });
     }
 
@@ -365,6 +382,14 @@ void RelayPeer::setConnectBackOnHello(const QByteArray& hello, quint16 port)
 void RelayPeer::connectTo(quint16 port)
 {
     runIn(m_core, [&] { m_core->connectTo(port); });
+}
+
+bool RelayPeer::setLocalAddress(const QHostAddress& address)
+{
+    if (!address.isInSubnet(QHostAddress::LocalHost, 8))
+        return false;
+    runIn(m_core, [&] { m_core->localAddress = address; });
+    return true;
 }
 
 bool RelayPeer::isLinkUp() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -26,6 +27,7 @@ struct PeerReply
     int delayMs = 0;
     int splitParts = 1;
     int gapMs = 0;
+    bool dropLink = false; // then closes the link
 };
 
 // Plays the relay over real sockets and pseudo-terminals, from a thread of
@@ -53,6 +55,9 @@ public:
 
     // TCP: connects to 127.0.0.1:port.
     void connectTo(quint16 port);
+    // The address in 127/8 the peer connects from (a second host on
+    // loopback); false, and nothing changes, for any other address.
+    bool setLocalAddress(const QHostAddress& address);
     bool isLinkUp() const;
 
     // Serial: starts a socat pty pair, opens the peer's end raw and returns

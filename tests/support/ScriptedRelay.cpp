@@ -20,6 +20,7 @@ ScriptedRelay::ScriptedRelay()
     points[7] = {{1, QStringLiteral("Ua"), QStringLiteral("V"), 1.0f, 57.5f}, {2, QStringLiteral("f"), QStringLiteral("Hz"), 1.0f, 50.0f}};
     points[0xF1] = {{1, QStringLiteral("Ua"), QStringLiteral("V"), 0.01f, 0}, {2, QStringLiteral("f"), QStringLiteral("Hz"), 1.0f, 0}};
     points[0xF4] = {{1, QStringLiteral("Wp"), QStringLiteral("kWh"), 0.1f, 0}};
+    points[10] = {{1, QStringLiteral("Wp"), QStringLiteral("kWh"), 1, 2500}, {2, QStringLiteral("Wq"), QStringLiteral("kvarh"), 1, 1250}};
     points[14] = {{1, QStringLiteral("L1"), {}, 1, 1}, {2, QStringLiteral("L2"), {}, 1, 2}};
     binaryInputs = {{1, 2}, {2, 1}, {5, 2}};
     settingGroups[1] = {{1, QStringLiteral("I>1"), QStringLiteral("A"), 2, 0.5f, 100.0f, 0.01f, 5.0f}};
@@ -64,6 +65,9 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
     QMutexLocker lock(&m_mutex);
     if (request.size() < 4 || uchar(request.at(3)) != address)
         return {};
+    QList<QByteArray> recordAnswers;
+    if (answerRecords(request, &recordAnswers))
+        return recordAnswers;
     const uchar type = uchar(request.at(0));
     if (type == 0x14 && request.size() == 8)
         return {identification(address, QStringLiteral("ZR301"), QStringLiteral("V2.10"), 0xBEEF, 2, 1)};
@@ -73,6 +77,7 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
             items << doublePoint(8, input.first, kKodValue, input.second);
         for (const Point& point : points.value(7))
             items << real(7, point.entry, kKodValue, point.value);
+        items << interrogationExtras;
         return {generic(0x09, address, 0x00, 0x04, items)};
     }
     if (type == 0x18 || type == 0x19)
@@ -166,6 +171,8 @@ QList<QByteArray> ScriptedRelay::answerWrite(const QByteArray& request, uchar in
     const uchar done = inf == 0xF9 ? 0x2C : 0x28;
     switch (first.group) {
     case 0:
+        if (first.entry == 5)
+            return answerPulseWrite(inf, rii, items);
         if (first.entry == 2)
             m_selectedSettingGroup = value;
         if (first.entry == 3) {
@@ -177,7 +184,7 @@ QList<QByteArray> ScriptedRelay::answerWrite(const QByteArray& request, uchar in
     case 3:
         return echo(settingGroups.contains(m_selectedSettingGroup) ? done : 0x29);
     case 11:
-        return echo(boEntries.contains(first.entry) ? 0x28 : 0x29);
+        return answerBinaryOutput(inf, rii, items);
     case 14:
         for (Point& point : points[14]) {
             if (point.entry == first.entry) {

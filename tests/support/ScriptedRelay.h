@@ -2,6 +2,7 @@
 
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
+#include "ScriptedRelayRecords.h"
 
 #include <QByteArray>
 #include <QList>
@@ -52,9 +53,11 @@ public:
     // Each answer in a write of its own, gapMs after the one before: more than
     // the TCP link's gathering time, so every answer is a block of its own.
     RelayPeer::Responder responder(int gapMs = 40);
+    // Changes the script under the lock, while the peer may be answering.
+    void update(const std::function<void(ScriptedRelay&)>& change);
 
     uchar address = kAddress;
-    // By group: 6, 7 (GI), 0xF1, 0xF4, 14 (links); name lists also 0xF2
+    // By group: 6, 7 (GI), 10 (pulses), 0xF1, 0xF4, 14 (links); name lists also 0xF2
     // (binary inputs), 0xF3 (binary outputs) and 0xE1 to 0xEF (report
     // names). A group with an empty list answers with no items.
     QMap<uchar, QList<Point>> points;
@@ -64,15 +67,25 @@ public:
     QList<uchar> boEntries = {1, 2, 3, 4};        // binary outputs that can be tested
     QSet<quint16> silentReads;                    // reads that get no answer
     QMap<quint16, int> lateReadsMs;               // reads answered after a delay
+    RecordsScript records;                        // reports, binary input names, links
+    RecordsSeen recordsSeen();                    // what the relay saw of them
+    // Measurement and binary output pages (ScriptedRelayMeasure.cpp).
+    QList<PeerAsdu::Item> interrogationExtras;    // appended to every GI answer as they stand
+    bool pulseFreezeAnswered = true;              // false: freezes get no answer
+    QSet<uchar> silentBoEntries;                  // binary outputs whose writes get no answer
 
 private:
+    bool answerRecords(const QByteArray& request, QList<QByteArray>* answers);
     QList<QByteArray> answerRead(const QByteArray& request, uchar rii, const PeerAsdu::Item& what);
     QList<QByteArray> answerWrite(const QByteArray& request, uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerDisturbance(const QByteArray& request);
     QList<PeerAsdu::Item> settingItems(uchar kod) const;
+    QList<QByteArray> answerPulseWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    QList<QByteArray> answerBinaryOutput(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
 
     QMutex m_mutex;
     uchar m_selectedSettingGroup = 0;
     uchar m_activeSettingGroup = 1;
     uchar m_reportType = 0;
+    RecordsSeen m_recordsSeen;
 };

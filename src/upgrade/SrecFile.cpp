@@ -1,0 +1,200 @@
+#include "SrecFile.h"
+
+#include "UpgradeFrames.h"
+#include "UpgradeText.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+QString hexByte(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+SrecFile::Problem SrecFile::checkLine(const QString& line, QString* found, QString* expected)
+{
+    QString scratch[2];
+    QString& was = found ? *found : scratch[0];
+    QString& should = expected ? *expected : scratch[1];
+    if (line.size() > kMaxLineLength)
+        return TooLong;
+    if (line[0] != QLatin1Char('S') && line[0] != QLatin1Char('s'))
+        return NotSRecord;
+    if (line.size() < 2 || !(line[1] >= QLatin1Char('0') && line[1] <= QLatin1Char('9')))
+        return NoType;
+
+    uchar bytes[255 + 1];
+    int count = 0;
+    for (int j = 2; j < line.size(); j += 2) {
+        if (j + 1 == line.size())
+            return OddLength;
+        const int high = hexDigit(line[j]);
+        const int low = hexDigit(line[j + 1]);
+        if (high < 0 || low < 0) {
+            was = line.mid(j, 2);
+            return NotHex;
+        }
+        bytes[count++] = uchar(high << 4 | low);
+    }
+
+    if (count == 0)
+        return WrongCount;
+    if (bytes[0] != count - 1) {
+        was = QString::number(bytes[0]);
+        should = QString::number(count - 1);
+        return WrongCount;
+    }
+    if (count == 1)
+        return WrongChecksum;
+    uint sum = 0;
+    for (int i = 0; i < count - 1; ++i)
+        sum += bytes[i];
+    const int checksum = int(~sum & 0xFF);
+    if (bytes[count - 1] != checksum) {
+        was = hexByte(bytes[count - 1]);
+        should = hexByte(checksum);
+        return WrongChecksum;
+    }
+    return NoProblem;
+}
+
+SrecFile SrecFile::read(QIODevice& device)
+{
+    SrecFile file;
+    const auto refuse = [&file](Problem problem, int number, const QString& line,
+                                const QString& found = {}, const QString& expected = {}) {
+        file.problem = problem;
+        file.lineNumber = number;
+        file.line = line;
+        file.found = found;
+        file.expected = expected;
+        qDebug().noquote() << "Invalid SREC line" << number << file.reason();
+        return file;
+    };
+
+    QStringList lines;
+    int number = 0;
+    while (!device.atEnd()) {
+        const QByteArray raw = device.readLine(kMaxRawLineLength + 1);
+        if (raw.isEmpty()) {
+            file.problem = Unreadable;
+            qDebug().noquote() << "Failed to read SREC file:" << device.errorString();
+            return file;
+        }
+        ++number;
+        // With its size: a NUL must not end the line unseen.
+        const QString line = QString::fromLatin1(raw.constData(), raw.size()).trimmed();
+        if (!raw.endsWith('\n') && !device.atEnd())
+            return refuse(TooLong, number, line);
+        if (line.isEmpty())
+            continue;
+        if (lines.size() == Upgrade::kMaxLines)
+            return refuse(TooManyLines, number, line);
+        QString found;
+        QString expected;
+        const Problem problem = checkLine(line, &found, &expected);
+        if (problem == NotSRecord)
+            qDebug().noquote() << "Invalid SREC line (does not start with 'S'):" << line;
+        if (problem != NoProblem)
+            return refuse(problem, number, line, found, expected);
+        lines << line;
+    }
+    if (lines.isEmpty()) {
+        file.problem = NoLines;
+        return file;
+    }
+    file.lines = lines;
+    return file;
+}
+
+SrecFile SrecFile::fromText(const QByteArray& content)
+{
+    QByteArray copy(content);
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    return read(buffer);
+}
+
+SrecFile SrecFile::load(const QString& path)
+{
+    SrecFile file;
+    if (!QFileInfo::exists(path)) {
+        qDebug().noquote() << "SREC file does not exist:" << path;
+        file.problem = Missing;
+        return file;
+    }
+    QFile device(path);
+    if (!device.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug().noquote() << "Failed to open SREC file:" << path;
+        file.problem = Unreadable;
+        return file;
+    }
+    file = read(device);
+    if (file.problem == NoLines)
+        qDebug().noquote() << "SREC file has no valid lines:" << path;
+    if (file.isValid())
+        qDebug() << "Total line:" << file.lines.size();
+    return file;
+}
+
+QString SrecFile::reason() const
+{
+    QString why;
+    switch (problem) {
+    case NoProblem:
+        return {};
+    case Missing:
+        return UpgradeTr::tr("The file does not exist.");
+    case Unreadable:
+        return UpgradeTr::tr("The file cannot be read.");
+    case NoLines:
+        return UpgradeTr::tr("The file holds no S-record line.");
+    case NotSRecord:
+        why = UpgradeTr::tr("does not start with S");
+        break;
+    case NoType:
+        why = UpgradeTr::tr("no type digit after S");
+        break;
+    case NotHex:
+        why = UpgradeTr::tr("\"%1\" is not two hex digits").arg(found);
+        break;
+    case OddLength:
+        why = UpgradeTr::tr("odd number of hex digits");
+        break;
+    case WrongCount:
+        why = found.isEmpty() ? UpgradeTr::tr("no byte count")
+                              : UpgradeTr::tr("byte count %1 does not match the %2 bytes after it").arg(found, expected);
+        break;
+    case WrongChecksum:
+        why = found.isEmpty() ? UpgradeTr::tr("no checksum") : UpgradeTr::tr("checksum %1 instead of %2").arg(found, expected);
+        break;
+    case TooLong:
+        why = UpgradeTr::tr("longer than an S-record can be");
+        break;
+    case TooManyLines:
+        why = UpgradeTr::tr("more than %1 lines").arg(Upgrade::kMaxLines);
+        break;
+    }
+    // Long enough to recognise the line, short enough for one log line.
+    constexpr int kShown = 80;
+    const QString shown = line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
+    return UpgradeTr::tr("Line %1 is invalid (%2): %3").arg(lineNumber).arg(why, shown);
+}

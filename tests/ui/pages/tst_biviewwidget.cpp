@@ -1,0 +1,681 @@
+#include "BIViewWidget.h"
+#include "BoolTextDelegate.h"
+#include "DeviceState.h"
+#include "DeviceTemplates.h"
+#include "FileHelpers.h"
+#include "GuiTestMain.h"
+#include "ModalSequence.h"
+#include "PageTestKit.h"
+#include "SignalRecorder.h"
+#include "Translations.h"
+#include "UserInput.h"
+#include "WorkbookDump.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+using Inputs = QList<QPair<uchar, uchar>>; // entry, double point
+
+const QString kInterrogation = QStringLiteral("07 81 09 03 FE 00 04");
+const QString kReadNames = QStringLiteral("15 81 2A 03 FE F1 01 01 31 00 0A");
+const QString kReadInputDescriptions = QStringLiteral("15 81 2A 03 FE F1 00 01 F2 00 0A");
+
+QString languageFrame(int language)
+{
+    return hexText(hex(QStringLiteral("0A 81 28 03 FE FA 00 01 00 31 01 03 01 01 0%1").arg(language)));
+}
+
+// A name write: the header for the step, then the fields given as hex, one
+// item each, entries from 1.
+QString nameFrame(bool confirmStep, int width, const QStringList& fields)
+{
+    QString text = QStringLiteral("0A 81 28 03 FE %1 %2 %3")
+                       .arg(confirmStep ? "F9" : "FA", confirmStep ? "01" : "02")
+                       .arg(fields.size(), 2, 16, QLatin1Char('0'));
+    for (int k = 0; k < fields.size(); ++k)
+        text += QStringLiteral(" 31 %1 0A 01 %2 01 ").arg(k + 1, 2, 16, QLatin1Char('0')).arg(width, 2, 16, QLatin1Char('0')) +
+                fields.at(k);
+    return hexText(hex(text));
+}
+
+QString cell(QTableView* view, int row, int column)
+{
+    return view->model()->index(row, column).data().toString();
+}
+
+QStringList column(QTableView* view, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << cell(view, row, column);
+    return texts;
+}
+
+void setInputNames(const QStringList& names)
+{
+    G_digitalConfigs.clear();
+    for (const QString& name : names)
+        G_digitalConfigs << Digital{name};
+}
+
+struct Fixture
+{
+    explicit Fixture(int pollMs = BIViewWidget::kPollIntervalMs)
+        : page(nullptr, pollMs)
+    {
+    }
+
+    RelayBench bench;
+    BIViewWidget page;
+    SignalRecorder busy{&page};
+
+    bool connect()
+    {
+        page.resize(900, 600);
+        if (!switchToWindow(&page) || !bench.connectRelay())
+            return false;
+        bench.attach(page);
+        return true;
+    }
+    QWidget* tab(int index) const { return page.tabWidget()->widget(index); }
+    void press(int tabIndex, const char* name)
+    {
+        if (page.tabWidget()->currentIndex() != tabIndex)
+            clickTab(page.tabWidget(), tabIndex);
+        click(buttonIn(tab(tabIndex), name));
+    }
+    int doneCount() const { return busy.texts("doneLoading").size(); }
+    bool waitDone(int count) const
+    {
+        return QTest::qWaitFor([&] { return doneCount() >= count; }, 5000);
+    }
+    // The user types a new name into a row, as with a double click.
+    void typeName(int row, const QString& name)
+    {
+        if (page.tabWidget()->currentIndex() != BIViewWidget::kNameTab)
+            clickTab(page.tabWidget(), BIViewWidget::kNameTab);
+        QTableView* view = page.nameView();
+        const QRect rect = view->visualRect(view->model()->index(row, 1));
+        doubleClick(view->viewport(), rect.center());
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : view->viewport()->findChildren<QLineEdit*>()) {
+            if (open->isVisible())
+                editor = open;
+        }
+        QVERIFY(editor);
+        editor->selectAll();
+        typeText(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits a moment later.
+        const QPointer<QLineEdit> open(editor);
+        QTRY_VERIFY(!open || !open->isVisible());
+    }
+    // Uploads the names the relay keeps; true once shown.
+    bool uploadNames()
+    {
+        ModalSequence dialogs;
+        dialogs.ok();
+        const int done = doneCount();
+        press(BIViewWidget::kNameTab, "upload");
+        return waitDone(done + 1) && dialogs.waitDone();
+    }
+};
+
+} // namespace
+
+class TestBIViewWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(ensurePathExists(dataDirPath()));
+    }
+
+    void init()
+    {
+        setInputNames({"BI one", "BI two", "BI three"});
+        setDeviceModel(QStringLiteral("ZR301"));
+        setDeviceLanguage(1);
+    }
+
+    void cleanup()
+    {
+        resetGlobals();
+        G_digitalConfigs.clear();
+    }
+
+    void tabsAtStart()
+    {
+        BIViewWidget page;
+        QTabWidget* tabs = page.tabWidget();
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("BI DISPLAY"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("BI NAME"));
+        QCOMPARE(page.displayView()->model()->columnCount(), 2);
+        QCOMPARE(page.nameView()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("New Name"));
+        for (QTableView* view : {page.displayView(), page.nameView()}) {
+            QVERIFY(view->alternatingRowColors());
+            QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
+            QCOMPARE(view->selectionMode(), QAbstractItemView::SingleSelection);
+            QCOMPARE(view->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+            QCOMPARE(view->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+        }
+        QVERIFY(qobject_cast<BoolTextDelegate*>(page.displayView()->itemDelegateForColumn(1)));
+        QVERIFY(page.nameView()->editTriggers() & QAbstractItemView::DoubleClicked);
+        QVERIFY(page.nameView()->editTriggers() & QAbstractItemView::CurrentChanged);
+        QCOMPARE(buttonIn(tabs->widget(0), "save")->text(), QStringLiteral("Save"));
+        QCOMPARE(buttonIn(tabs->widget(1), "upload")->text(), QStringLiteral("Upload"));
+        QCOMPARE(buttonIn(tabs->widget(1), "download")->text(), QStringLiteral("Download"));
+        QVERIFY(!page.isPollingEnabled());
+    }
+
+    // What one interrogation answer shows.
+    void states_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<QStringList>("shownNames");
+        QTest::addColumn<QStringList>("shownStates");
+
+        QTest::newRow("states 0 to 3")
+            << QStringList{"a", "b", "c", "d"} << Inputs{{1, 0}, {2, 1}, {3, 2}, {4, 3}}
+            << QStringList{"a", "b", "c", "d"} << QStringList{"true", "false", "true", "true"};
+        QTest::newRow("three names, five states")
+            << QStringList{"a", "b", "c"} << Inputs{{1, 1}, {2, 2}, {3, 1}, {4, 2}, {5, 2}}
+            << QStringList{"a", "b", "c"} << QStringList{"false", "true", "false"};
+        QTest::newRow("first, last and beyond")
+            << QStringList{"a", "b", "c"} << Inputs{{1, 2}, {3, 2}, {4, 1}} << QStringList{"a", "c", ""}
+            << QStringList{"true", "true", "false"};
+        QTest::newRow("entry 0") << QStringList{"a"} << Inputs{{0, 2}} << QStringList{""} << QStringList{"true"};
+        QTest::newRow("no names") << QStringList{} << Inputs{{1, 2}} << QStringList{} << QStringList{};
+        QTest::newRow("no states") << QStringList{"a"} << Inputs{} << QStringList{} << QStringList{};
+    }
+
+    void states()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(Inputs, inputs);
+        QFETCH(QStringList, shownNames);
+        QFETCH(QStringList, shownStates);
+        setInputNames(names);
+        Fixture f(50);
+        f.bench.relay.binaryInputs = inputs;
+        QVERIFY(f.connect());
+        // Something shown before, so an empty answer visibly empties the table.
+        f.bench.engine.yaoXinValuesReady({"1"}, {"2"});
+        f.page.setPollingEnabled(true);
+        QVERIFY(f.bench.peer.waitForReceived(1));
+        QTRY_COMPARE(column(f.page.displayView(), 0), shownNames);
+        QCOMPARE(column(f.page.displayView(), 1), shownStates);
+        QCOMPARE(hexFrames(f.bench.requests()).first(), kInterrogation);
+        QVERIFY(f.busy.texts("loading").isEmpty());
+        for (int row = 0; row < inputs.size() && row < shownNames.size(); ++row)
+            QCOMPARE(f.page.displayView()->model()->index(row, 0).data(Qt::UserRole + 1).toInt(),
+                     int(inputs.at(row).first));
+    }
+
+    // The poll sends only while connected, polling and on "BI DISPLAY".
+    void pollConditions_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("polling");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("all on") << true << true << 0 << true;
+        QTest::newRow("BI NAME current") << true << true << 1 << false;
+        QTest::newRow("not connected") << false << true << 0 << false;
+        QTest::newRow("polling off") << true << false << 0 << false;
+    }
+
+    void pollConditions()
+    {
+        QFETCH(bool, connected);
+        QFETCH(bool, polling);
+        QFETCH(int, tab);
+        QFETCH(bool, sends);
+        Fixture f(40);
+        QVERIFY(f.connect());
+        if (tab != 0)
+            clickTab(f.page.tabWidget(), tab);
+        QSignalSpy ticks(f.page.findChild<QTimer*>(), &QTimer::timeout);
+        f.page.setConnected(connected);
+        f.page.setPollingEnabled(polling);
+        QTRY_VERIFY(ticks.size() >= 5);
+        f.page.setPollingEnabled(false);
+        const int polled = ticks.size();
+        QTest::qWait(100);
+        const QStringList frames = hexFrames(f.bench.requests());
+        QCOMPARE(frames.size(), sends ? polled : 0);
+        QCOMPARE(QSet<QString>(frames.begin(), frames.end()), sends ? QSet<QString>({kInterrogation}) : QSet<QString>());
+    }
+
+    void silentDevice()
+    {
+        // One request per tick, answered or not, none repeated or queued; the
+        // table keeps the last states until a disconnect empties it.
+        Fixture f(100);
+        f.bench.relay.binaryInputs = {{1, 2}, {2, 1}};
+        QVERIFY(f.connect());
+        QSignalSpy ticks(f.page.findChild<QTimer*>(), &QTimer::timeout);
+        f.page.setPollingEnabled(true);
+        QTRY_COMPARE(f.page.displayView()->model()->rowCount(), 2);
+        f.bench.relay.records.silentInterrogation = true;
+        const int answered = ticks.size();
+        QTRY_VERIFY(ticks.size() >= answered + 6);
+        f.page.setPollingEnabled(false);
+        const int polled = ticks.size();
+        QTest::qWait(150);
+        QCOMPARE(f.bench.requests().size(), polled);
+        QCOMPARE(column(f.page.displayView(), 1), QStringList({"true", "false"}));
+        f.page.setConnected(false);
+        QCOMPARE(f.page.displayView()->model()->rowCount(), 0);
+    }
+
+    void realPollInterval()
+    {
+        Fixture f;
+        QCOMPARE(f.page.findChild<QTimer*>()->interval(), 3000);
+        QVERIFY(f.connect());
+        f.page.setPollingEnabled(true);
+        QVERIFY(f.bench.peer.waitForReceived(2, 8000));
+        const QList<PeerFrame> frames = f.bench.peer.received();
+        // A coarse timer keeps within 5 % of its interval.
+        const qint64 gap = frames.at(1).atMs - frames.at(0).atMs;
+        QVERIFY2(gap >= 2850, qPrintable(QString::number(gap)));
+    }
+
+    void anyInterrogationAnswerRefreshes()
+    {
+        // States arrive without this page asking (polling off): shown all the
+        // same; an answer without binary inputs empties the table.
+        Fixture f;
+        QVERIFY(f.connect());
+        using PeerAsdu::doublePoint;
+        f.bench.peer.send(PeerAsdu::generic(0x01, ScriptedRelay::kAddress, 0x00, 0x00,
+                                            {doublePoint(8, 2, 1, 1), doublePoint(8, 3, 1, 2)}));
+        QTRY_COMPARE(column(f.page.displayView(), 0), QStringList({"BI two", "BI three"}));
+        QCOMPARE(column(f.page.displayView(), 1), QStringList({"false", "true"}));
+        f.bench.peer.send(PeerAsdu::generic(0x02, ScriptedRelay::kAddress, 0x00, 0x00,
+                                            {PeerAsdu::real(7, 1, 1, 57.5f)}));
+        QTRY_COMPARE(f.page.displayView()->model()->rowCount(), 0);
+        QVERIFY(f.bench.requests().isEmpty());
+    }
+
+    void saveStates()
+    {
+        LanguageScope scope(QStringLiteral("zh"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("states.xlsx"));
+        FolderCatcher folders;
+        Fixture f;
+        QVERIFY(f.connect());
+        f.bench.engine.yaoXinValuesReady({"1", "2"}, {"1", "2"});
+        const QString tabText = f.page.tabWidget()->tabText(0);
+        QVERIFY(tabText != QLatin1String("BI DISPLAY"));
+
+        ModalSequence dialogs;
+        dialogs.saveAs(path).ok();
+        f.press(0, "save");
+        QVERIFY(dialogs.waitDone());
+        const auto tr = [](const char* text) { return QCoreApplication::translate("BIViewWidget", text); };
+        QCOMPARE(dialogs.lines().value(1),
+                 ModalSequence::message(tr("Save"),
+                                        tr("The file was saved successfully. Do you want to open the folder "
+                                           "containing the file?") +
+                                            "\n" + path,
+                                        10, "about"));
+        QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
+        QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
+        const WorkbookDump book = WorkbookDump::read(path);
+        QVERIFY2(book.ok, qPrintable(book.error));
+        QCOMPARE(book.value("A1").toString(), tabText);
+        QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
+        QCOMPARE(book.value("A3").toString(), QStringLiteral("BI one"));
+        QCOMPARE(book.value("B3").toString(), QStringLiteral("0"));
+        QCOMPARE(book.value("B4").toString(), QStringLiteral("1"));
+    }
+
+    void uploadNames_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("English") << 1 << QStringList{"Start", "Stop"};
+        QTest::newRow("Russian") << 2 << QStringList{"Пуск", "Стоп", "Вход 3"};
+        QTest::newRow("no names") << 1 << QStringList{};
+    }
+
+    void uploadNames()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, names);
+        setDeviceLanguage(language);
+        Fixture f;
+        f.bench.relay.records.inputNames = names;
+        f.bench.relay.points[0xF2] = {{1, QStringLiteral("device BI"), {}, 1, 0}};
+        QVERIFY(f.connect());
+        ModalSequence dialogs;
+        if (!names.isEmpty())
+            dialogs.ok();
+        f.press(BIViewWidget::kNameTab, "upload");
+        const int expected = names.isEmpty() ? 2 : 3;
+        QCOMPARE(waitForRequests(f.bench, expected),
+                 QStringList({languageFrame(language), kReadNames, kReadInputDescriptions}).mid(0, expected));
+        QVERIFY(dialogs.waitDone());
+        QTest::qWait(100);
+        QCOMPARE(f.bench.requests().size(), expected);
+        QCOMPARE(f.bench.relay.recordsSeen().languages, QList<uchar>({uchar(language)}));
+        QCOMPARE(column(f.page.nameView(), 0), names);
+        QCOMPARE(column(f.page.nameView(), 1), names);
+        QCOMPARE(f.busy.texts("loading"), QStringList({"loading(Uploading...;15000)"}));
+        if (names.isEmpty()) {
+            // An answer without names: the busy display is left to its time-out.
+            QVERIFY(f.busy.texts("doneLoading").isEmpty());
+            QVERIFY(dialogs.lines().isEmpty());
+        } else {
+            QCOMPARE(f.busy.texts("doneLoading").size(), 1);
+            QCOMPARE(dialogs.lines(), QStringList({ModalSequence::message("Upload", "Upload successful", 3, "success")}));
+        }
+        // The binary input descriptions of group 0xF2 change nothing here.
+        QCOMPARE(column(f.page.displayView(), 0), QStringList());
+    }
+
+    // Downloads: every field byte for byte, the two steps, and the names
+    // read back.
+    void nameFrames_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("deviceNames");
+        QTest::addColumn<QStringList>("typed"); // per row, "" leaves the row
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QStringList>("readBack");
+
+        QTest::newRow("English: ten letters fill a field, three have seven blanks")
+            << 1 << QStringList{"a", "b"} << QStringList{"ABCDEFGHIJ", "Abc"} << 10
+            << QStringList{"41 42 43 44 45 46 47 48 49 4A", "41 62 63 20 20 20 20 20 20 20"} << 8 + 2 * 16
+            << QStringList{"ABCDEFGHIJ", "Abc"};
+        QTest::newRow("English: three names")
+            << 1 << QStringList{"x", "y", "z"} << QStringList{"In 1", "", "In3"} << 10
+            << QStringList{"49 6E 20 31 20 20 20 20 20 20", "79 20 20 20 20 20 20 20 20 20",
+                           "49 6E 33 20 20 20 20 20 20 20"}
+            << 56 << QStringList{"In 1", "y", "In3"};
+        QTest::newRow("Russian: ten Cyrillic letters fill a field")
+            << 2 << QStringList{"a"} << QStringList{"АБВГДЕЖЗИЙ"} << 20
+            << QStringList{"A7 A1 A7 A2 A7 A3 A7 A4 A7 A5 A7 A6 A7 A8 A7 A9 A7 AA A7 AB"} << 8 + 26
+            << QStringList{"АБВГДЕЖЗИЙ"};
+        QTest::newRow("Russian: three names")
+            << 2 << QStringList{"a", "b", "c"} << QStringList{"Пуск", "Stop", "Вход"} << 20
+            << QStringList{"A7 B1 A7 E5 A7 E3 A7 DC 20 20 20 20 20 20 20 20 20 20 20 20",
+                           "53 74 6F 70 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20",
+                           "A7 A3 A7 E7 A7 E0 A7 D5 20 20 20 20 20 20 20 20 20 20 20 20"}
+            << 86 << QStringList{"Пуск", "Stop", "Вход"};
+        // Latin then Cyrillic in a 10-byte field: the sixth letter would be
+        // cut in half, so the field ends before it, with a blank.
+        QTest::newRow("English: mixed name at the cut")
+            << 1 << QStringList{"a"} << QStringList{"AБВГДЕ"} << 10
+            << QStringList{"41 A7 A2 A7 A3 A7 A4 A7 A5 20"} << 8 + 16 << QStringList{"AБВГД"};
+        QTest::newRow("English: a Cyrillic letter ends exactly at the cut")
+            << 1 << QStringList{"a"} << QStringList{"ABБВГД"} << 10
+            << QStringList{"41 42 A7 A2 A7 A3 A7 A4 A7 A5"} << 8 + 16 << QStringList{"ABБВГД"};
+    }
+
+    void nameFrames()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, deviceNames);
+        QFETCH(QStringList, typed);
+        QFETCH(int, width);
+        QFETCH(QStringList, fields);
+        QFETCH(int, length);
+        QFETCH(QStringList, readBack);
+        setDeviceLanguage(language);
+        Fixture f;
+        f.bench.relay.records.inputNames = deviceNames;
+        QVERIFY(f.connect());
+        QVERIFY(f.uploadNames());
+        for (int row = 0; row < typed.size(); ++row) {
+            if (!typed.at(row).isEmpty())
+                f.typeName(row, typed.at(row));
+        }
+        f.bench.clearRequests();
+
+        ModalSequence dialogs;
+        dialogs.code("37").ok().ok();
+        const int done = f.doneCount();
+        f.press(BIViewWidget::kNameTab, "download");
+        QVERIFY(dialogs.waitDone());
+        QVERIFY(f.waitDone(done + 2));
+        QCOMPARE(dialogs.lines(),
+                 QStringList({"code|Please enter the operation confirm code",
+                              ModalSequence::message("Download", "Download successful", 3, "success"),
+                              ModalSequence::message("Upload", "Upload successful", 3, "success")}));
+        const QStringList frames = waitForRequests(f.bench, 6);
+        QCOMPARE(frames, QStringList({languageFrame(language), nameFrame(true, width, fields),
+                                      nameFrame(false, width, fields), languageFrame(language), kReadNames,
+                                      kReadInputDescriptions}));
+        QCOMPARE(f.bench.requests().at(1).size(), length);
+        QCOMPARE(f.bench.requests().at(2).size(), length);
+        // The relay stored the fields: the table shows what it holds now.
+        QCOMPARE(column(f.page.nameView(), 0), readBack);
+        QCOMPARE(f.busy.texts("loading").mid(1),
+                 QStringList({"loading(Downloading...;15000)", "loading(Uploading...;15000)"}));
+    }
+
+    void downloadEmptyTable()
+    {
+        // Nothing to check: the code is asked and the writes carry no item.
+        Fixture f;
+        QVERIFY(f.connect());
+        f.bench.relay.records.silentWrites << RecordsScript::writeKey(49, 0x01);
+        ModalSequence dialogs;
+        dialogs.code("37");
+        f.press(BIViewWidget::kNameTab, "download");
+        QVERIFY(dialogs.waitDone());
+        QCOMPARE(waitForRequests(f.bench, 2), QStringList({languageFrame(1), "0A 81 28 03 FE F9 01 00"}));
+    }
+
+    // What stops a download before anything is sent.
+    void downloadRefused_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("lines");
+
+        const QString tooLong = ModalSequence::message(
+            "Download", "Failed to change BI name.\nThe new name exceeds 10 characters.\nPlease try again.", 10,
+            "failure");
+        const QString unsupported = ModalSequence::message(
+            "Download", "Failed to change BI name.\nThe new name contains unsupported characters.\nPlease try again.",
+            10, "failure");
+        const QString prompt = QStringLiteral("code|Please enter the operation confirm code");
+        QTest::newRow("eleven letters") << 1 << true << "ABCDEFGHIJK" << QStringList{"ok"} << QStringList{tooLong};
+        QTest::newRow("a dollar sign") << 1 << true << "A$B" << QStringList{"ok"} << QStringList{unsupported};
+        QTest::newRow("a Chinese name") << 2 << true << "开入" << QStringList{"ok"} << QStringList{unsupported};
+        QTest::newRow("Chinese device language")
+            << 0 << true << "" << QStringList{"ok"}
+            << QStringList{ModalSequence::message(
+                   "Error", "Unable to modify BI name when the device language is set to Chinese.", 10, "failure")};
+        QTest::newRow("code cancelled") << 1 << true << "" << QStringList{"cancel"} << QStringList{prompt};
+        QTest::newRow("the password is not the confirm code")
+            << 1 << true << "" << QStringList{"code:71", "ok", "cancel"}
+            << QStringList{prompt,
+                           ModalSequence::message("Code Verification", "Incorrect code, please try again!", 10,
+                                                  "failure"),
+                           prompt};
+        QTest::newRow("not connected")
+            << 1 << false << "" << QStringList{"code:37", "ok"}
+            << QStringList{prompt, ModalSequence::message("Not connected",
+                                                          "Not connected to the device yet. Please connect first.",
+                                                          10, "warning")};
+    }
+
+    void downloadRefused()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, connected);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, lines);
+        setDeviceLanguage(1);
+        Fixture f;
+        f.bench.relay.records.inputNames = QStringList{"In1", "In2"};
+        QVERIFY(f.connect());
+        QVERIFY(f.uploadNames());
+        if (!typed.isEmpty())
+            f.typeName(1, typed);
+        setDeviceLanguage(language);
+        if (!connected)
+            f.page.setConnected(false); // which empties the tables too
+        f.bench.clearRequests();
+
+        ModalSequence dialogs;
+        dialogs.script(steps);
+        f.press(BIViewWidget::kNameTab, "download");
+        QVERIFY(dialogs.waitDone());
+        QCOMPARE(dialogs.lines(), lines);
+        QTest::qWait(100);
+        QVERIFY(f.bench.requests().isEmpty());
+        QCOMPARE(f.busy.texts("loading").size(), 1);
+    }
+
+    void uploadRefused_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Chinese") << 0
+                                 << ModalSequence::message(
+                                        "Error", "Unable to modify BI name when the device language is set to Chinese.",
+                                        10, "failure");
+        QTest::newRow("not connected")
+            << 1
+            << ModalSequence::message("Not connected", "Not connected to the device yet. Please connect first.", 10,
+                                      "warning");
+    }
+
+    void uploadRefused()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, line);
+        setDeviceLanguage(language);
+        Fixture f;
+        QVERIFY(f.connect());
+        // Chinese is refused before the connection is looked at.
+        f.page.setConnected(language == 0);
+        ModalSequence dialogs;
+        dialogs.ok();
+        f.press(BIViewWidget::kNameTab, "upload");
+        QVERIFY(dialogs.waitDone());
+        QCOMPARE(dialogs.lines(), QStringList({line}));
+        QTest::qWait(100);
+        QVERIFY(f.bench.requests().isEmpty());
+        QVERIFY(f.busy.texts("loading").isEmpty());
+    }
+
+    // The device refuses a step: "Download failed", and the names it holds
+    // are read again, so the edits are gone.
+    void downloadFailed_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("write with confirmation refused") << int(RecordsScript::NameWrite::RefuseConfirm) << 1;
+        QTest::newRow("write with execution refused") << int(RecordsScript::NameWrite::RefuseExecute) << 2;
+    }
+
+    void downloadFailed()
+    {
+        QFETCH(int, refusal);
+        QFETCH(int, writes);
+        Fixture f;
+        f.bench.relay.records.inputNames = QStringList{"In1", "In2"};
+        f.bench.relay.records.nameWrite = RecordsScript::NameWrite(refusal);
+        QVERIFY(f.connect());
+        QVERIFY(f.uploadNames());
+        f.typeName(0, QStringLiteral("Changed"));
+        QCOMPARE(column(f.page.nameView(), 1), QStringList({"Changed", "In2"}));
+
+        ModalSequence dialogs;
+        dialogs.code("37").ok().ok();
+        f.press(BIViewWidget::kNameTab, "download");
+        QVERIFY(dialogs.waitDone());
+        QCOMPARE(dialogs.lines().mid(1),
+                 QStringList({ModalSequence::message("Download", "Download failed", 10, "failure"),
+                              ModalSequence::message("Upload", "Upload successful", 3, "success")}));
+        QCOMPARE(f.bench.relay.recordsSeen().nameWrites.size(), writes);
+        QTRY_COMPARE(column(f.page.nameView(), 1), QStringList({"In1", "In2"}));
+        QCOMPARE(f.bench.relay.records.inputNames, QStringList({"In1", "In2"}));
+    }
+
+    void silentFlowStartsAfresh()
+    {
+        // The language write gets no answer: the busy display is left to its
+        // time-out, and the next click starts from the top.
+        Fixture f;
+        f.bench.relay.records.inputNames = QStringList{"In1"};
+        f.bench.relay.records.silentWrites << RecordsScript::writeKey(0, 0x00);
+        QVERIFY(f.connect());
+        ModalSequence code;
+        code.code("37");
+        f.press(BIViewWidget::kNameTab, "download");
+        QVERIFY(code.waitDone());
+        QCOMPARE(waitForRequests(f.bench, 1), QStringList({languageFrame(1)}));
+        QTest::qWait(100);
+        QCOMPARE(f.busy.texts("loading"), QStringList({"loading(Downloading...;15000)"}));
+        QVERIFY(f.busy.texts("doneLoading").isEmpty());
+
+        f.bench.relay.records.silentWrites.clear();
+        QVERIFY(f.uploadNames());
+        QCOMPARE(hexFrames(f.bench.requests()),
+                 QStringList({languageFrame(1), languageFrame(1), kReadNames, kReadInputDescriptions}));
+        QCOMPARE(column(f.page.nameView(), 0), QStringList({"In1"}));
+    }
+
+    void connectingEmptiesBothTables()
+    {
+        Fixture f;
+        f.bench.relay.records.inputNames = QStringList{"In1"};
+        QVERIFY(f.connect());
+        QVERIFY(f.uploadNames());
+        f.bench.engine.yaoXinValuesReady({"1"}, {"2"});
+        QCOMPARE(f.page.displayView()->model()->rowCount(), 1);
+        f.page.setConnected(true);
+        QCOMPARE(f.page.displayView()->model()->rowCount(), 0);
+        QCOMPARE(f.page.nameView()->model()->rowCount(), 0);
+    }
+
+    void nameField_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("empty") << "" << 10 << "20 20 20 20 20 20 20 20 20 20";
+        QTest::newRow("Cyrillic, odd width") << "АБВ" << 5 << "A7 A1 A7 A2 20";
+        QTest::newRow("longer than any field") << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << 20
+                                              << "41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50 51 52 53 54";
+        QTest::newRow("Chinese at the cut") << "开入量" << 5 << "BF AA C8 EB 20";
+    }
+
+    void nameField()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        QFETCH(QString, field);
+        QCOMPARE(hexText(BIViewWidget::nameField(name, width)), field);
+    }
+};
+
+ZEVO_GUI_TEST_MAIN(TestBIViewWidget)
+#include "tst_biviewwidget.moc"

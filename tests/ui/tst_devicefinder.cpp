@@ -1,0 +1,336 @@
+#include "FinderFixture.h"
+#include "GuiTestMain.h"
+#include "LogCapture.h"
+#include "ModalWatcher.h"
+#include "PeerAsdu.h"
+#include "RelayPeer.h"
+#include "ScriptedRelay.h"
+#include "SignalRecorder.h"
+
+#include <QTcpServer>
+
+// The finder on the real ports against the scripted relay: the peer hears
+// the hello on 127.0.0.1:1032 and connects back to 1048.
+namespace {
+
+const QString kWaiting = QStringLiteral("Waiting for device information...");
+const QString kRelayInfo =
+    QString::fromUtf8("\xF0\x9F\x8C\x90"
+                      "Device Model:ZR301 | "
+                      "\xF0\x9F\x93\xA6"
+                      "Program Version:V2.10 | "
+                      "\xF0\x9F\x94\xA2"
+                      "CRC:48879 (BEEF H)");
+const QByteArray kIdentificationRequest = QByteArray::fromHex("14 81 05 01 FE 04 01 00");
+
+// A scripted relay with device address 1, answering after delayMs so the
+// waiting text can be seen first.
+struct Relay
+{
+    explicit Relay(const QString& localAddress = QStringLiteral("127.0.0.1"), int delayMs = 300)
+    {
+        relay.address = 1;
+        peer.setLocalAddress(QHostAddress(localAddress));
+        peer.setFramer(PeerAsdu::requestLength);
+        RelayPeer::Responder scripted = relay.responder();
+        peer.setResponder([scripted, delayMs](const QByteArray& request) {
+            QList<PeerReply> replies = scripted(request);
+            if (!replies.isEmpty())
+                replies.first().delayMs += delayMs;
+            return replies;
+        });
+    }
+
+    // Connects back on hearing the hello.
+    bool answerHello()
+    {
+        if (!peer.listenAnnouncements(UdpBroadcaster::kPort))
+            return false;
+        peer.setConnectBackOnHello(UdpBroadcaster::defaultHello(), UdpDeviceFinderWidget::kServerPort);
+        return true;
+    }
+
+    ScriptedRelay relay;
+    RelayPeer peer;
+};
+
+} // namespace
+
+class TestDeviceFinder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void relayConnectsBackAndIsIdentified()
+    {
+        Relay relay;
+        QVERIFY(relay.answerHello());
+        FinderFixture f;
+        SignalRecorder finderSignals(&f.finder);
+        f.find();
+        QVERIFY(f.finder.isSearching());
+        QCOMPARE(f.finder.broadcaster()->targets(), QList<QHostAddress>{QHostAddress::LocalHost});
+        QCOMPARE(f.status->text(), QString("Finding devices... 60 s remaining"));
+        QCOMPARE(f.startStop->text(), QString("Stop"));
+        QCOMPARE(finderSignals.texts(), QStringList{"startBroadcast()"});
+
+        QVERIFY(relay.peer.waitForAnnouncements(1));
+        QCOMPARE(relay.peer.announcements().first().bytes, UdpBroadcaster::defaultHello());
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kWaiting);
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QCOMPARE(f.table->rowCount(), 1);
+        QCOMPARE(relay.peer.received().size(), 1);
+        QCOMPARE(relay.peer.received().first().bytes, kIdentificationRequest);
+        QCOMPARE(f.finder.deviceSocketCount(), 1);
+        f.finder.stopDeviceSearch();
+    }
+
+    void secondHostGetsARowOfItsOwn()
+    {
+        Relay first;
+        QVERIFY(first.answerHello());
+        Relay second(QStringLiteral("127.0.0.2"));
+        FinderFixture f;
+        f.find();
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        second.peer.connectTo(UdpDeviceFinderWidget::kServerPort);
+        QTRY_COMPARE(f.infoOf("127.0.0.2"), kWaiting);
+        QTRY_COMPARE(f.infoOf("127.0.0.2"), kRelayInfo);
+        QCOMPARE(f.table->rowCount(), 2);
+        QCOMPARE(f.rowOf("127.0.0.1"), 0);
+        QCOMPARE(f.rowOf("127.0.0.2"), 1);
+        QCOMPARE(second.peer.received().first().bytes, kIdentificationRequest);
+        QCOMPARE(f.finder.deviceSocketCount(), 2);
+        f.finder.stopDeviceSearch();
+    }
+
+    void reconnectReusesTheRowAndDisconnectKeepsIt()
+    {
+        Relay relay;
+        QVERIFY(relay.answerHello());
+        FinderFixture f;
+        f.find();
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+
+        relay.peer.dropLink();
+        QTRY_COMPARE(f.finder.deviceSocketCount(), 0);
+        QTest::qWait(50);
+        QCOMPARE(f.table->rowCount(), 1);
+        QCOMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+
+        // Connects again, as after a restart of the device.
+        relay.peer.clearReceived();
+        relay.peer.connectTo(UdpDeviceFinderWidget::kServerPort);
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kWaiting);
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QCOMPARE(f.table->rowCount(), 1);
+        QCOMPARE(relay.peer.received().size(), 1);
+        f.finder.stopDeviceSearch();
+    }
+
+    void answerAfterTheSearchStoppedStillFillsTheRow()
+    {
+        Relay relay(QStringLiteral("127.0.0.1"), 500);
+        QVERIFY(relay.answerHello());
+        FinderFixture f;
+        f.find();
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kWaiting);
+        f.finder.stopDeviceSearch();
+        QVERIFY(!f.finder.server()->isListening());
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+    }
+
+    void findDuringASearchRestartsTheCountdownOnly()
+    {
+        Relay relay;
+        QVERIFY(relay.peer.listenAnnouncements(UdpBroadcaster::kPort));
+        FinderFixture f;
+        f.finder.setSearchTime(6, 200);
+        f.finder.broadcaster()->setInterval(100);
+        f.find();
+        const QStringList late{"Finding devices... 3 s remaining", "Finding devices... 2 s remaining",
+                               "Finding devices... 1 s remaining"};
+        QVERIFY(QTest::qWaitFor([&] { return late.contains(f.status->text()); }, 5000));
+        QVERIFY(f.finder.broadcaster()->isRunning());
+        f.find();
+        QCOMPARE(f.status->text(), QString("Finding devices... 6 s remaining"));
+        QVERIFY(f.finder.isSearching());
+        // The announcer ran on from its own start and stops 1200 ms after it,
+        // while the countdown still runs.
+        QVERIFY(QTest::qWaitFor([&] { return !f.finder.broadcaster()->isRunning(); }, 5000));
+        QTest::qWait(300);
+        QVERIFY(f.finder.isSearching());
+        QTRY_COMPARE(f.status->text(), QString("Device search stopped."));
+        // Sent every 100 ms, alternating, never started anew.
+        const QList<PeerFrame> heard = relay.peer.announcements();
+        QVERIFY(heard.size() >= 6);
+        for (int i = 0; i < heard.size(); ++i)
+            QCOMPARE(heard[i].bytes, i % 2 == 0 ? UdpBroadcaster::defaultHello() : UdpBroadcaster::block());
+    }
+
+    void countdownEndsTheSearch()
+    {
+        FinderFixture f;
+        SignalRecorder finderSignals(&f.finder);
+        f.finder.setSearchTime(4, 50);
+        f.find();
+        QStringList texts{f.status->text()};
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (f.status->text() != texts.last())
+                    texts << f.status->text();
+                return !f.finder.isSearching();
+            },
+            3000));
+        QCOMPARE(texts, QStringList({"Finding devices... 4 s remaining", "Finding devices... 3 s remaining",
+                                     "Finding devices... 2 s remaining", "Finding devices... 1 s remaining",
+                                     "Device search stopped."}));
+        QCOMPARE(f.startStop->text(), QString("Start"));
+        QCOMPARE(f.startStop->toolTip(), QString("Start"));
+        QVERIFY(!f.finder.server()->isListening());
+        QVERIFY(!f.finder.broadcaster()->isRunning());
+        QCOMPARE(finderSignals.texts(), QStringList({"startBroadcast()", "stopSearch()"}));
+
+        // Start/Stop starts it again.
+        QTest::mouseClick(f.startStop, Qt::LeftButton);
+        QVERIFY(f.finder.isSearching());
+        QCOMPARE(f.startStop->text(), QString("Stop"));
+        QTest::mouseClick(f.startStop, Qt::LeftButton);
+        QVERIFY(!f.finder.isSearching());
+    }
+
+    void portInUseShowsTheNoteAndTheNextPressTriesAgain()
+    {
+        Relay relay;
+        QVERIFY(relay.peer.listenAnnouncements(UdpBroadcaster::kPort));
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, UdpDeviceFinderWidget::kServerPort));
+        FinderFixture f;
+        ModalWatcher watcher;
+        f.find();
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.seen().first().title, QString("Disconnected"));
+        QVERIFY(watcher.seen().first().text.startsWith(
+            "Port listening error. Please check if port 1048 is already in use."));
+        QVERIFY(!f.finder.isSearching());
+        QVERIFY(!f.finder.broadcaster()->isRunning());
+        QCOMPARE(f.startStop->text(), QString("Stop"));
+        QCOMPARE(f.status->text(), QString("Sending UDP broadcast, waiting for devices to connect..."));
+        QTest::qWait(100);
+        QVERIFY(relay.peer.announcements().isEmpty());
+
+        holder.close();
+        QTest::mouseClick(f.startStop, Qt::LeftButton);
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY(f.finder.isSearching());
+        QVERIFY(relay.peer.waitForAnnouncements(1));
+        f.finder.stopDeviceSearch();
+    }
+
+    void selectReportsTheAddressAndClosesEverything()
+    {
+        Relay relay;
+        QVERIFY(relay.answerHello());
+        FinderFixture f;
+        SignalRecorder finderSignals(&f.finder);
+        f.find();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QVERIFY(!f.select->isEnabled());
+        f.finder.onSelectDeviceClicked();
+        QVERIFY(finderSignals.texts("deviceSelected").isEmpty());
+
+        f.clickRow(0);
+        QVERIFY(f.select->isEnabled());
+        QTest::mouseClick(f.select, Qt::LeftButton);
+        QCOMPARE(finderSignals.texts("deviceSelected"), QStringList{"deviceSelected(127.0.0.1)"});
+        QVERIFY(!f.finder.isVisible());
+        QVERIFY(!f.finder.isSearching());
+        QVERIFY(!f.finder.server()->isListening());
+        QCOMPARE(f.finder.deviceSocketCount(), 0);
+        QVERIFY(relay.peer.waitForLink(false));
+        QTRY_COMPARE(f.table->rowCount(), 0);
+        QVERIFY(!f.select->isEnabled());
+    }
+
+    void closingDuringASearchAsks_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void closingDuringASearchAsks()
+    {
+        QFETCH(bool, accept);
+        Relay relay;
+        QVERIFY(relay.answerHello());
+        FinderFixture f;
+        f.find();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
+        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        ModalWatcher watcher(accept ? ModalWatcher::Accept : ModalWatcher::Reject);
+        f.finder.close();
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.seen().first().title, QString("Device Discovery Tool"));
+        QVERIFY(watcher.seen().first().text.startsWith(
+            "Closing the window will stop searching for devices. Do you want to continue?"));
+        QCOMPARE(f.finder.isVisible(), !accept);
+        QCOMPARE(f.finder.isSearching(), !accept);
+        QCOMPARE(relay.peer.waitForLink(false, accept ? 5000 : 200), accept);
+        if (accept) {
+            QTRY_COMPARE(f.table->rowCount(), 0);
+            return;
+        }
+        // Not searching: closing asks nothing.
+        f.finder.stopDeviceSearch();
+        f.finder.close();
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY(!f.finder.isVisible());
+        QVERIFY(relay.peer.waitForLink(false));
+    }
+
+    void connectionsBeyondTheBoundAreClosed()
+    {
+        LogCapture log;
+        FinderFixture f;
+        f.finder.setMaxDeviceSockets(2);
+        f.find();
+        std::vector<std::unique_ptr<Relay>> relays;
+        for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
+            relays.push_back(std::make_unique<Relay>(QString::fromLatin1(address), 0));
+            relays.back()->peer.connectTo(UdpDeviceFinderWidget::kServerPort);
+            if (relays.size() < 3)
+                QTRY_COMPARE(f.finder.deviceSocketCount(), int(relays.size()));
+        }
+        QTRY_VERIFY(log.contains(QtWarningMsg, "Too many device connections"));
+        QVERIFY(relays[2]->peer.waitForLink(false));
+        QCOMPARE(f.finder.deviceSocketCount(), 2);
+        QTRY_COMPARE(f.infoOf("127.0.0.2"), kRelayInfo);
+        QCOMPARE(f.table->rowCount(), 2);
+        QCOMPARE(f.rowOf("127.0.0.3"), -1);
+        QVERIFY(relays[2]->peer.received().isEmpty());
+
+        // A slot that frees up takes the next device.
+        relays[0]->peer.dropLink();
+        QTRY_COMPARE(f.finder.deviceSocketCount(), 1);
+        relays[2]->peer.connectTo(UdpDeviceFinderWidget::kServerPort);
+        QTRY_COMPARE(f.infoOf("127.0.0.3"), kRelayInfo);
+        f.finder.stopDeviceSearch();
+    }
+
+    void destroyedWithDevicesConnected()
+    {
+        Relay relay;
+        QVERIFY(relay.answerHello());
+        {
+            FinderFixture f;
+            f.find();
+            QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        }
+        QVERIFY(relay.peer.waitForLink(false));
+    }
+};
+
+ZEVO_GUI_TEST_MAIN(TestDeviceFinder)
+#include "tst_devicefinder.moc"
