@@ -1004,7 +1004,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation>Сохранение</translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>The file could not be saved.</source>
@@ -1012,7 +1012,7 @@ Please try again.</source>
     </message>
     <message>
         <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
-        <translation>Файл успешно сохранён. Открыть папку с этим файлом?</translation>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
     </message>
     <message>
         <source>Text Files (*.txt)</source>

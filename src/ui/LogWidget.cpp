@@ -363,6 +363,7 @@ void LogWidget::appendToView(const LogEntry& entry)
     // inserted into an existing paragraph keeps that paragraph's format.
     QTextDocument* document = m_logView->document();
     QTextCursor cursor(document);
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     QTextBlockFormat block;
     block.setBackground(entry.sent ? kSentBackground : kReceivedBackground);
@@ -371,14 +372,22 @@ void LogWidget::appendToView(const LogEntry& entry)
     else
         cursor.insertBlock(block, QTextCharFormat());
     cursor.insertHtml(entry.html);
+    cursor.endEditBlock();
 }
 
 void LogWidget::removeFirstRecordFromView()
 {
-    QTextCursor cursor(m_logView->document());
-    if (!cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor))
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // Inside an edit block the cursor does not lay out the block it stands
+    // in. Laying out the new first block would make the layout search every
+    // block for the widest one, at each drop.
+    QTextDocument* document = m_logView->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    const QTextBlock second = document->firstBlock().next();
+    cursor.setPosition(second.isValid() ? second.position() : document->characterCount() - 1,
+                       QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    cursor.endEditBlock();
 }
 
 void LogWidget::scrollToNewest()

@@ -3,7 +3,7 @@
 #include "HexText.h"
 #include "Iec103AsduWidget.h"
 #include "LogCapture.h"
-#include "ModalDialogs.h"
+#include "ModalDriver.h"
 #include "ZevoResources.h"
 
 #include <QAction>
@@ -193,14 +193,14 @@ void TestAsduParser::blanksOnlyDoNothing()
     widget.parseInput();
     const QString hexView = widget.hexView()->toPlainText();
 
-    ModalDialogs dialogs;
+    ModalDriver dialogs;
     LogCapture capture;
     for (const QString& blanks : {QString(), QStringLiteral("   "), QStringLiteral(" \t  ")}) {
         widget.hexInput()->setText(blanks);
         QTest::mouseClick(widget.parseButton(), Qt::LeftButton);
     }
     QTest::qWait(50);
-    QVERIFY(dialogs.shown().isEmpty());
+    QVERIFY(dialogs.seen.isEmpty());
     QVERIFY(capture.messages(QtWarningMsg).isEmpty());
     QCOMPARE(widget.itemTable()->model()->rowCount(), 2);
     QCOMPARE(widget.hexView()->toPlainText(), hexView);
@@ -224,17 +224,17 @@ void TestAsduParser::parseErrorKeepsTable()
     const QStringList rows = tableRows(widget.itemTable()->model());
     const QString hexView = widget.hexView()->toPlainText();
 
-    ModalDialogs dialogs;
-    dialogs.then(ModalDialogs::accept());
+    ModalDriver dialogs;
+    dialogs.then(&ModalDriver::pressOk);
     widget.hexInput()->setText(input);
     QTest::mouseClick(widget.parseButton(), Qt::LeftButton);
-    QCOMPARE(dialogs.shown().size(), 1);
-    const ShownDialog error = dialogs.shown().at(0);
+    QCOMPARE(dialogs.seen.size(), 1);
+    const ModalDriver::Seen error = dialogs.seen.at(0);
     QCOMPARE(error.title, QStringLiteral("Parse Error"));
     QVERIFY2(error.text.startsWith(QStringLiteral("Failed to parse the ASDU. Please check the hex format and length.")),
              qPrintable(error.text));
     QVERIFY(error.text.contains(QStringLiteral("(10s)")));
-    QCOMPARE(error.icon, messageIcon(QStringLiteral(":/icon/failure.png")));
+    QCOMPARE(error.icon, QIcon(QStringLiteral(":/icon/failure.png")).pixmap(48, 48).toImage());
     QCOMPARE(tableRows(widget.itemTable()->model()), rows);
     QCOMPARE(widget.hexView()->toPlainText(), hexView);
     QCOMPARE(widget.hexInput()->text(), input);
@@ -245,10 +245,10 @@ void TestAsduParser::noItems()
     Iec103AsduWidget widget;
     widget.hexInput()->setText(kTwoItems);
     widget.parseInput();
-    ModalDialogs dialogs;
+    ModalDriver dialogs;
     widget.hexInput()->setText(QStringLiteral("0A 81 2A 01 FE F1 00 00"));
     widget.parseInput();
-    QVERIFY(dialogs.shown().isEmpty());
+    QVERIFY(dialogs.seen.isEmpty());
     QCOMPARE(widget.itemTable()->model()->rowCount(), 0);
     QCOMPARE(widget.itemTable()->model()->columnCount(), 8);
     QCOMPARE(widget.hexView()->toPlainText(), QStringLiteral("0A 81 2A 01 FE F1 00 00\n"));
@@ -267,11 +267,11 @@ void TestAsduParser::dataFromAFrameLog()
 
     // A selection that is no ASDU: its hex in the input, the error, the
     // table as before.
-    ModalDialogs dialogs;
-    dialogs.then(ModalDialogs::reject());
+    ModalDriver dialogs;
+    dialogs.then(&ModalDriver::pressCancel);
     widget.onDataChanged(hex("ab cd"));
     QCOMPARE(widget.hexInput()->text(), QStringLiteral("AB CD"));
-    QCOMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(dialogs.seen.size(), 1);
     QCOMPARE(tableRows(widget.itemTable()->model()).size(), 2);
 }
 

@@ -1,7 +1,8 @@
 #include "GuiTestMain.h"
 #include "KeywordHighlighter.h"
+#include "LogHandler.h"
 #include "LogViewerWidget.h"
-#include "ModalDialogs.h"
+#include "ModalDriver.h"
 #include "ZevoResources.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -94,6 +96,7 @@ private slots:
     void unopenableFile();
     void pauseAndResume();
     void followsAMovedAsideLog();
+    void followsTheLogHandler();
     void realRefreshInterval();
 
 private:
@@ -315,15 +318,15 @@ void TestLogViewer::unopenableFile()
     const QString missing = m_dir->filePath(QStringLiteral("nowhere/app.log"));
     LogViewerWidget viewer;
     {
-        ModalDialogs dialogs;
-        dialogs.then(ModalDialogs::accept());
+        ModalDriver dialogs;
+        dialogs.then(&ModalDriver::pressOk);
         viewer.openLog(missing);
-        QCOMPARE(dialogs.shown().size(), 1);
-        const ShownDialog note = dialogs.shown().at(0);
+        QCOMPARE(dialogs.seen.size(), 1);
+        const ModalDriver::Seen note = dialogs.seen.at(0);
         QCOMPARE(note.title, QStringLiteral("Error"));
         QVERIFY2(note.text.startsWith(QStringLiteral("Failed to open log file:\n") + missing), qPrintable(note.text));
         QVERIFY(note.text.contains(QStringLiteral("(10s)")));
-        QCOMPARE(note.icon, messageIcon(QStringLiteral(":/icon/failure.png")));
+        QCOMPARE(note.icon, QIcon(QStringLiteral(":/icon/failure.png")).pixmap(48, 48).toImage());
     }
     QVERIFY(!viewer.refreshTimer()->isActive());
     QCOMPARE(shown(viewer), QString());
@@ -404,6 +407,65 @@ void TestLogViewer::followsAMovedAsideLog()
     viewer.refreshLog();
     QVERIFY(shown(viewer).endsWith(QStringLiteral("new 2\nnew 3\nnewest")));
     QCOMPARE(shown(viewer).count(QStringLiteral("new 3")), 1);
+}
+
+// The real handler in a temporary working directory, as the program runs:
+// the viewer opens the relative path and goes on with the new file once the
+// handler has moved the full one aside.
+void TestLogViewer::followsTheLogHandler()
+{
+    const QString previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    installMessageHandler();
+    auto restore = qScopeGuard([&] {
+        qInstallMessageHandler(previous);
+        logFile().close();
+        QDir::setCurrent(previousDir);
+    });
+    QVERIFY(logFile().isOpen());
+
+    qInfo("viewer test: first line");
+    LogViewerWidget viewer;
+    viewer.openLog(QStringLiteral("logs/app.log"));
+    QVERIFY(shown(viewer).endsWith(QStringLiteral("viewer test: first line")));
+
+    // Lines up to the limit, the last one of the old file, then the first
+    // of the new one.
+    int padding = 0;
+    {
+        QFile fill(QStringLiteral("logs/app.log"));
+        QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Append));
+        const QByteArray line = QByteArray(1023, 'p') + '\n';
+        for (; fill.size() + line.size() <= kLogFileSizeLimit; ++padding)
+            QCOMPARE(fill.write(line), qint64(line.size()));
+        // 20 bytes short of the limit: the next line goes past it.
+        const QByteArray last = QByteArray(int(kLogFileSizeLimit - fill.size() - 21), 'q') + '\n';
+        QCOMPARE(fill.write(last), qint64(last.size()));
+        QCOMPARE(fill.size(), kLogFileSizeLimit - 20);
+    }
+    qWarning("viewer test: old tail");
+    QVERIFY(QFileInfo(QStringLiteral("logs/app.log")).size() > kLogFileSizeLimit);
+    qInfo("viewer test: new first");
+    qInfo("viewer test: new second");
+    const QStringList aside = QDir(QStringLiteral("logs")).entryList({QStringLiteral("app_*.log")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(QFileInfo(QStringLiteral("logs/app.log")).size() < 1000);
+
+    viewer.refreshLog();
+    qInfo("viewer test: new third");
+    viewer.refreshLog();
+    qInstallMessageHandler(previous);
+
+    const QString text = shown(viewer);
+    QStringList ours;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("viewer test: ")))
+            ours << line.section(QStringLiteral("viewer test: "), 1);
+    }
+    QCOMPARE(ours, (QStringList{"first line", "old tail", "new first", "new second", "new third"}));
+    QVERIFY(padding > 5000);
+    QCOMPARE(text.count(QString(1023, QLatin1Char('p'))), padding);
 }
 
 void TestLogViewer::realRefreshInterval()

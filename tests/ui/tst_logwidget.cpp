@@ -3,7 +3,7 @@
 #include "HexText.h"
 #include "LogCapture.h"
 #include "LogWidget.h"
-#include "ModalDialogs.h"
+#include "ModalDriver.h"
 #include "Translations.h"
 
 #include <QAction>
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -71,6 +72,13 @@ QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file dialog's question whether to replace an existing file: Yes.
+void replaceFile(QWidget* dialog)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
 }
 
 // Receives the folder a saved file offers to open.
@@ -635,23 +643,23 @@ void TestLogWidget::saveUnderFilter()
     // Save Text: what the view shows, record by record.
     const QString textPath = m_dir.filePath(QStringLiteral("frames-%1.txt").arg(QTest::currentDataTag()));
     {
-        ModalDialogs dialogs;
-        dialogs.then(ModalDialogs::chooseFile(textPath));
-        dialogs.then(ModalDialogs::reject());
+        ModalDriver dialogs;
+        dialogs.then(ModalDriver::answerFile(textPath));
+        dialogs.then(&ModalDriver::pressCancel);
         toolAction(log, "Save Text")->trigger();
-        QCOMPARE(dialogs.shown().size(), 2);
-        QCOMPARE(dialogs.fileDialogCaption(), QStringLiteral("Save Text"));
-        QCOMPARE(dialogs.fileDialogFilters(), QStringList{"Text Files (*.txt)"});
-        QVERIFY2(dialogs.fileDialogProposedName().startsWith(QStringLiteral("TCP Messages_")),
-                 qPrintable(dialogs.fileDialogProposedName()));
-        const ShownDialog question = dialogs.shown().at(1);
+        QCOMPARE(dialogs.seen.size(), 2);
+        QCOMPARE(dialogs.seen.at(0).title, QStringLiteral("Save Text"));
+        QCOMPARE(dialogs.seen.at(0).filters, QStringList{"Text Files (*.txt)"});
+        QVERIFY2(dialogs.seen.at(0).fileName.startsWith(QStringLiteral("TCP Messages_")),
+                 qPrintable(dialogs.seen.at(0).fileName));
+        const ModalDriver::Seen question = dialogs.seen.at(1);
         QCOMPARE(question.title, QStringLiteral("Save"));
         QVERIFY2(question.text.startsWith(QStringLiteral("The file was saved successfully. Do you want to open the "
                                                          "folder containing the file?\n")
                                           + textPath),
                  qPrintable(question.text));
         QVERIFY(question.text.contains(QStringLiteral("(10s)")));
-        QCOMPARE(question.icon, messageIcon(QStringLiteral(":/icon/about.png")));
+        QCOMPARE(question.icon, QIcon(QStringLiteral(":/icon/about.png")).pixmap(48, 48).toImage());
     }
     const QString text = QString::fromLocal8Bit(contents(textPath));
     QCOMPARE(text, log.logView()->toPlainText());
@@ -663,14 +671,14 @@ void TestLogWidget::saveUnderFilter()
     // Export HTML: the shown records' blocks, each followed by a line break.
     const QString htmlPath = m_dir.filePath(QStringLiteral("frames-%1.html").arg(QTest::currentDataTag()));
     {
-        ModalDialogs dialogs;
-        dialogs.then(ModalDialogs::chooseFile(htmlPath));
-        dialogs.then(ModalDialogs::reject());
+        ModalDriver dialogs;
+        dialogs.then(ModalDriver::answerFile(htmlPath));
+        dialogs.then(&ModalDriver::pressCancel);
         toolAction(log, "Export HTML")->trigger();
-        QCOMPARE(dialogs.shown().size(), 2);
-        QCOMPARE(dialogs.fileDialogCaption(), QStringLiteral("Export HTML"));
-        QCOMPARE(dialogs.fileDialogFilters(), QStringList{"HTML Files (*.html)"});
-        QCOMPARE(dialogs.shown().at(1).title, QStringLiteral("Save"));
+        QCOMPARE(dialogs.seen.size(), 2);
+        QCOMPARE(dialogs.seen.at(0).title, QStringLiteral("Export HTML"));
+        QCOMPARE(dialogs.seen.at(0).filters, QStringList{"HTML Files (*.html)"});
+        QCOMPARE(dialogs.seen.at(1).title, QStringLiteral("Save"));
     }
     const QList<QByteArray> frames = {hex("01 02"), hex("0A 81"), hex("03")};
     const QList<bool> sent = {true, false, true};
@@ -693,12 +701,12 @@ void TestLogWidget::saveCancelled()
     log.appendLog(hex("01"), true);
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
     for (const QString& action : {QStringLiteral("Save Text"), QStringLiteral("Export HTML")}) {
-        ModalDialogs dialogs;
-        dialogs.then(ModalDialogs::reject());
+        ModalDriver dialogs;
+        dialogs.then(&ModalDriver::pressCancel);
         toolAction(log, action)->trigger();
         QTest::qWait(50);
-        QCOMPARE(dialogs.shown().size(), 1);
-        QCOMPARE(dialogs.shown().at(0).className, QStringLiteral("QFileDialog"));
+        QCOMPARE(dialogs.seen.size(), 1);
+        QCOMPARE(dialogs.seen.at(0).kind, QStringLiteral("QFileDialog"));
     }
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
 }
@@ -726,21 +734,21 @@ void TestLogWidget::failedSaveKeepsEarlierFile()
     }
 
     LogCapture capture;
-    ModalDialogs dialogs;
-    dialogs.then(ModalDialogs::chooseFile(path));
-    dialogs.then(ModalDialogs::confirmReplace());
-    dialogs.then(ModalDialogs::accept());
+    ModalDriver dialogs;
+    dialogs.then(ModalDriver::answerFile(path));
+    dialogs.then(replaceFile);
+    dialogs.then(&ModalDriver::pressOk);
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.isSet());
         toolAction(log, action)->trigger();
     }
-    QCOMPARE(dialogs.shown().size(), 3);
-    const ShownDialog note = dialogs.shown().at(2);
+    QCOMPARE(dialogs.seen.size(), 3);
+    const ModalDriver::Seen note = dialogs.seen.at(2);
     QCOMPARE(note.title, QStringLiteral("Save"));
     QVERIFY2(note.text.startsWith(QStringLiteral("The file could not be saved.\n") + path), qPrintable(note.text));
     QVERIFY(note.text.contains(QStringLiteral("(10s)")));
-    QCOMPARE(note.icon, messageIcon(QStringLiteral(":/icon/failure.png")));
+    QCOMPARE(note.icon, QIcon(QStringLiteral(":/icon/failure.png")).pixmap(48, 48).toImage());
     QVERIFY(capture.contains(QtWarningMsg, QStringLiteral("Frame log not saved:")));
     QCOMPARE(contents(path), earlier);
     QVERIFY(m_opener.urls.isEmpty());
@@ -755,12 +763,12 @@ void TestLogWidget::savedFolderOpens()
     log.appendLog(hex("01"), true);
     QTemporaryDir folder(m_dir.filePath(QStringLiteral("folder-XXXXXX")));
     const QString path = folder.filePath(QStringLiteral("frames.txt"));
-    ModalDialogs dialogs;
-    dialogs.then(ModalDialogs::chooseFile(path));
-    dialogs.then(ModalDialogs::accept());
+    ModalDriver dialogs;
+    dialogs.then(ModalDriver::answerFile(path));
+    dialogs.then(&ModalDriver::pressOk);
     m_opener.urls.clear();
     toolAction(log, "Save Text")->trigger();
-    QCOMPARE(dialogs.shown().size(), 2);
+    QCOMPARE(dialogs.seen.size(), 2);
     QCOMPARE(m_opener.urls, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
     m_opener.urls.clear();
 }
