@@ -410,7 +410,8 @@ private slots:
         emit bo->updateStatusMessage("Clear Successful.");
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Clear Successful."));
         QVERIFY(QTest::qWaitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }, 5000));
-        QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(clock.elapsed() >= 2800, qPrintable(QString::number(clock.elapsed())));
     }
 
     void aSettingsViewsRestartIsRecognised_data()
