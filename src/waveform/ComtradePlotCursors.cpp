@@ -6,26 +6,12 @@
 #include "Microseconds.h"
 #include "NearestSample.h"
 
-#include "QCustomPlotHeader.h"
+#include "ViewerPlot.h"
 
 #include <QLabel>
 #include <QLocale>
 
 #include <cmath>
-
-namespace {
-
-QCPAxis* keyAxis(QCPAxisRect* rect)
-{
-    return rect->axis(QCPAxis::atBottom);
-}
-
-QCPAxis* valueAxis(QCPAxisRect* rect)
-{
-    return rect->axis(QCPAxis::atLeft);
-}
-
-} // namespace
 
 void ComtradePlotWidget::setupTwoLine()
 {
@@ -183,27 +169,29 @@ void ComtradePlotWidget::onMouseRelease(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+// The samples are the record's own, in its order: the first row may have no
+// points (a DC channel without DC formulas), and the times of a .dat of
+// other origin need not be sorted, as the graphs keep them.
 QPair<int, double> ComtradePlotWidget::getMousePositionIndexAndX(const QPoint& pos)
 {
-    if (!hasStrips() || graphs.isEmpty() || graphs.first()->data()->isEmpty())
+    if (!hasStrips() || graphs.isEmpty() || keyOrder.isEmpty())
         return {-1, 0.0};
-    const QCPGraphDataContainer& data = *graphs.first()->data();
     QCPAxis* axis = keyAxis(axisRects.first());
     const double x = axis->pixelToCoord(pos.x());
-    const double lo = qMax(axis->range().lower, data.constBegin()->key);
-    const double hi = qMin(axis->range().upper, (data.constEnd() - 1)->key);
-    const int index = nearestSampleIndex(data, lo, hi, x);
+    const double lo = qMax(axis->range().lower, keys.at(keyOrder.first()));
+    const double hi = qMin(axis->range().upper, keys.at(keyOrder.last()));
+    const int index = nearestRecordSample(keys, keyOrder, lo, hi, x);
     if (index < 0)
         return {-1, 0.0};
-    return {index, (data.constBegin() + index)->key};
+    return {index, keys.at(index)};
 }
 
 double ComtradePlotWidget::getMousePositionX(const QPoint& pos)
 {
-    if (!hasStrips() || graphs.isEmpty() || graphs.first()->data()->isEmpty())
+    if (!hasStrips() || graphs.isEmpty() || keyOrder.isEmpty())
         return 0.0;
     const QPair<int, double> sample = getMousePositionIndexAndX(pos);
-    return sample.first >= 0 ? sample.second : graphs.first()->data()->constBegin()->key;
+    return sample.first >= 0 ? sample.second : keys.at(keyOrder.first());
 }
 
 void ComtradePlotWidget::moveCursor(int* index, double* key, int step, void (ComtradePlotWidget::*update)())
@@ -238,18 +226,9 @@ void ComtradePlotWidget::onMoveT2Right()
 
 void ComtradePlotWidget::onInitialState()
 {
-    if (graphs.isEmpty() || graphs.first()->data()->isEmpty() || keys.isEmpty())
+    QCPRange range;
+    if (!hasStrips() || keys.isEmpty() || !wholeKeyRange(&range))
         return;
-    const QCPGraphDataContainer& data = *graphs.first()->data();
-    auto first = data.constBegin();
-    while (first != data.constEnd() && std::isnan(first->value))
-        ++first;
-    if (first == data.constEnd())
-        return;
-    auto last = data.constEnd() - 1;
-    while (std::isnan(last->value))
-        --last;
-    const QCPRange range(first->key, last->key);
     for (QCPAxisRect* rect : qAsConst(axisRects))
         keyAxis(rect)->setRange(range);
     t1Index = t2Index = 0;

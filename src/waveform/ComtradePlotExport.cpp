@@ -5,7 +5,7 @@
 #include "FileHelpers.h"
 #include "WholeFile.h"
 
-#include "QCustomPlotHeader.h"
+#include "ViewerPlot.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -20,7 +20,6 @@
 
 namespace {
 
-const QColor kBackground(QStringLiteral("#CCE8CF"));
 constexpr int kRowHeight = 80;
 constexpr int kTableBelowTimeAxis = 30;
 

@@ -7,7 +7,7 @@
 #include "ComtradeSettingsDialog.h"
 #include "ComtradeSortChannelDialog.h"
 
-#include "QCustomPlotHeader.h"
+#include "ViewerPlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,6 @@
 
 namespace {
 
-const QColor kBackground(QStringLiteral("#CCE8CF"));
 const QString kPanelStyle = QStringLiteral("\n        background-color: #CCE8CF;\n    ");
 const QString kTableStyle = QStringLiteral("\n    QHeaderView::section {\n        background-color: #CCE8CF;\n    }\n"
                                            "    QTableCornerButton::section {\n        background-color: #CCE8CF;\n"
@@ -40,26 +39,6 @@ QVBoxLayout* columnLayout(QWidget* column)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
-}
-
-QCPAxis* keyAxis(QCPAxisRect* rect)
-{
-    return rect->axis(QCPAxis::atBottom);
-}
-
-// The keys of the first and last samples whose value is a number.
-bool numberKeyRange(const QCPGraphDataContainer& data, QCPRange* range)
-{
-    auto first = data.constBegin();
-    while (first != data.constEnd() && std::isnan(first->value))
-        ++first;
-    if (first == data.constEnd())
-        return false;
-    auto last = data.constEnd() - 1;
-    while (std::isnan(last->value))
-        --last;
-    *range = QCPRange(first->key, last->key);
-    return true;
 }
 
 } // namespace
@@ -306,6 +285,16 @@ bool ComtradePlotWidget::hasStrips() const
     return !axisRects.isEmpty();
 }
 
+bool ComtradePlotWidget::wholeKeyRange(QCPRange* range) const
+{
+    if (!graphs.isEmpty() && numberKeyRange(*graphs.first()->data(), range))
+        return true;
+    if (keyOrder.isEmpty())
+        return false;
+    *range = QCPRange(keys.at(keyOrder.first()), keys.at(keyOrder.last()));
+    return true;
+}
+
 void ComtradePlotWidget::bind(ComtradeModel* model, const QStringList& channelNames, const QString& algorithmName)
 {
     double currentRange = 1.0;
@@ -432,6 +421,7 @@ void ComtradePlotWidget::setSamples(const QVector<double>& keys, const QMap<QStr
                                     const QMap<QString, QVector<double>>& processed)
 {
     this->keys = keys;
+    keyOrder = samplesInTimeOrder(keys);
     rawSamples = raw;
     processedSamples = processed;
     for (int i = 0; i < channelNames.size(); ++i)
@@ -503,7 +493,7 @@ void ComtradePlotWidget::setChannelData(int channelIndex, const QVector<double>&
 
     if (channelIndex == 0) {
         QCPRange range(0, 0);
-        numberKeyRange(*graph->data(), &range);
+        wholeKeyRange(&range);
         graph->keyAxis()->setRange(range);
     }
 
@@ -590,22 +580,24 @@ void ComtradePlotWidget::onDragRight()
     setEveryStripRange([](const QCPRange& r) { return r + (r.upper - r.lower) * 0.01; });
 }
 
+// The start and the end are those of the record's times, whatever the first
+// row holds.
 void ComtradePlotWidget::onMoveToStart()
 {
-    if (!hasStrips() || graphs.isEmpty() || graphs.first()->data()->isEmpty())
+    if (!hasStrips() || graphs.isEmpty() || keyOrder.isEmpty())
         return;
     QCPAxis* axis = keyAxis(axisRects.first());
-    const double first = graphs.first()->data()->constBegin()->key;
+    const double first = keys.at(keyOrder.first());
     axis->setRange(first, first + axis->range().size());
     plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ComtradePlotWidget::onMoveToEnd()
 {
-    if (!hasStrips() || graphs.isEmpty() || graphs.first()->data()->isEmpty())
+    if (!hasStrips() || graphs.isEmpty() || keyOrder.isEmpty())
         return;
     QCPAxis* axis = keyAxis(axisRects.first());
-    const double last = (graphs.first()->data()->constEnd() - 1)->key;
+    const double last = keys.at(keyOrder.last());
     axis->setRange(last - axis->range().size(), last);
     plot->replot(QCustomPlot::rpQueuedReplot);
 }

@@ -23,6 +23,7 @@ class QCPAxisRect;
 class QCPGraph;
 class QCPItemLine;
 class QCPItemText;
+class QCPRange;
 class QCustomPlot;
 class QLabel;
 class QMouseEvent;
@@ -119,6 +120,10 @@ public slots:
 
 private:
     bool hasStrips() const;
+    // The whole record's x range: that of the first row's numbers, or of
+    // the record's times when the first row has none (a DC channel drawn
+    // without points); false when there is neither.
+    bool wholeKeyRange(QCPRange* range) const;
     // Sets the x range of every strip to the range the function gives for
     // the current one.
     template <typename NewRange>
@@ -172,6 +177,7 @@ private:
     QPoint pressPos;
     QStringList channelNames;
     QVector<double> keys;
+    QVector<int> keyOrder; // the sample numbers of the keys that are a time, in time order
     QMap<QString, QVector<double>> rawSamples;
     QMap<QString, QVector<double>> processedSamples;
     QString title;

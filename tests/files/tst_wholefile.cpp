@@ -1,13 +1,16 @@
 #include "FileSizeLimit.h"
 #include "WholeFile.h"
+#include "WholeFileGroup.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 // Saving a file whole: under a file-size limit (as on a full disk) the save
 // fails, the earlier file keeps its bytes and no temporary file stays.
@@ -221,6 +224,79 @@ private slots:
         QVERIFY(writer.hasFailed());
         QVERIFY(!writer.open() || !writer.commit());
         QVERIFY(!QFile::exists(file));
+    }
+
+    // Three files put in place as one record. A folder that appears in
+    // place of one of them once the writers are open makes its rename
+    // fail: the files already put in place give way to the earlier ones
+    // again, byte for byte. A file that is not whole stops everything
+    // before anything moves.
+    void filesPutInPlaceTogether_data()
+    {
+        QTest::addColumn<int>("blocked"); // the file whose rename fails; -1: none
+        QTest::addColumn<int>("cutShort"); // the file written beyond the size limit; -1: none
+        QTest::newRow("all in place") << -1 << -1;
+        QTest::newRow("the first rename fails") << 0 << -1;
+        QTest::newRow("the second rename fails") << 1 << -1;
+        QTest::newRow("the third rename fails") << 2 << -1;
+        QTest::newRow("the third is not whole") << -1 << 2;
+    }
+
+    void filesPutInPlaceTogether()
+    {
+        QFETCH(int, blocked);
+        QFETCH(int, cutShort);
+        const QString stem = QStringLiteral("record%1%2").arg(blocked + 1).arg(cutShort + 1);
+        const QStringList names = {stem + ".dat", stem + ".hdr", stem + ".cfg"};
+        QMap<QString, QByteArray> earlier;
+        for (int i = 0; i < names.size(); ++i) {
+            // Where the folder will stand there is no earlier file.
+            if (i == blocked)
+                continue;
+            earlier[names.at(i)] = "earlier " + names.at(i).toUtf8();
+            QVERIFY(saveFileWhole(path(names.at(i)), earlier[names.at(i)]));
+        }
+        std::vector<std::unique_ptr<WholeFileWriter>> writers;
+        QVector<WholeFileWriter*> files;
+        for (int i = 0; i < names.size(); ++i) {
+            writers.push_back(std::make_unique<WholeFileWriter>(path(names.at(i))));
+            files << writers.back().get();
+            QVERIFY(files.last()->open());
+            QVERIFY(files.last()->write(i == cutShort ? pattern(5000) : "later " + names.at(i).toUtf8()));
+            if (i != cutShort)
+                QVERIFY(files.last()->flush());
+        }
+        if (blocked >= 0)
+            QVERIFY(QDir().mkdir(path(names.at(blocked))));
+
+        bool placed = true;
+        QString error;
+        {
+            FileSizeLimit limit(1000);
+            QVERIFY(limit.isSet());
+            placed = commitWholeFiles(files, &error);
+        }
+        const bool failing = blocked >= 0 || cutShort >= 0;
+        QCOMPARE(placed, !failing);
+        QStringList expectedFiles = earlier.keys();
+        if (!failing) {
+            QVERIFY(error.isEmpty());
+            for (const QString& name : names)
+                QCOMPARE(contents(path(name)), "later " + name.toUtf8());
+            expectedFiles = names;
+        } else {
+            const int failed = blocked >= 0 ? blocked : cutShort;
+            QVERIFY2(error.startsWith(path(names.at(failed)) + ": "), qPrintable(error));
+            for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+                QCOMPARE(contents(path(it.key())), it.value());
+            for (WholeFileWriter* file : qAsConst(files))
+                QVERIFY(!file->commit());
+        }
+        if (blocked >= 0)
+            QVERIFY(QFileInfo(path(names.at(blocked))).isDir());
+        // No temporary and no moved-aside file stays.
+        expectedFiles.sort();
+        QCOMPARE(filesBeside(stem), expectedFiles);
     }
 };
 

@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 // The viewer of a record opened from its .cfg, driven through its strips,
 // tool bar, shortcuts, table and dialogs. The records come from the
 // COMTRADE fixture writer.
@@ -69,6 +72,35 @@ RecordDescription sineRecord(int algorithmCode)
 }
 
 const QStringList kSineRows = {"IA", "UA", "UB", "UC", "DC1", "UAB", "UBC", "UCA", "BI1", "BI2"};
+
+// A record of other origin: one current and one binary input whose .dat
+// lines hold these times and values, in this order; no .hdr ("DFT").
+QString writeTimedRecord(const QString& dir, const QVector<QPair<int, int>>& samples)
+{
+    const QString base = dir + QStringLiteral("/timed");
+    QFile cfg(base + QStringLiteral(".cfg"));
+    QFile dat(base + QStringLiteral(".dat"));
+    if (!cfg.open(QIODevice::WriteOnly) || !dat.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray cfgText = "OTHER,1\n2,1A,1D\n1,IA,A,,A,1,0,0,-32768,32767\n2,BI1,0\n50\n1\n";
+    cfgText += "1000," + QByteArray::number(samples.size()) + "\n";
+    cfgText += "01/31/24,14:23:05.007000\n01/31/24,14:23:05.007000\nASCII\n1\n";
+    QByteArray datText;
+    for (int i = 0; i < samples.size(); ++i) {
+        datText += QByteArray::number(i + 1) + ',' + QByteArray::number(samples.at(i).first) + ','
+            + QByteArray::number(samples.at(i).second) + ",0\n";
+    }
+    if (cfg.write(cfgText) != cfgText.size() || dat.write(datText) != datText.size() || !cfg.flush()
+        || !dat.flush())
+        return QString();
+    return cfg.fileName();
+}
+
+double t1Value(ComtradePlotWidget* viewer, int row, const QString& kind)
+{
+    auto* model = qobject_cast<ComtradeModel*>(viewer->channelTable()->model());
+    return model->rows().at(row).t1Values.value(kind, std::numeric_limits<double>::quiet_NaN());
+}
 
 QString tableText(ComtradePlotWidget* viewer, int row, int column)
 {
@@ -231,8 +263,8 @@ private slots:
         const QStringList texts = {"Export Image",  "Zoom In",     "Zoom Out",     "Move to Start",
                                    "Step Backward", "Reset View",  "Step Forward", "Move to End",
                                    "Sort Channels", "Settings"};
-        const QStringList shortcuts = {"Ctrl+E", "Ctrl++", "Ctrl+-", "Home", "Left",
-                                       "Right", "Ctrl+R", "End",   "Ctrl+S", "Ctrl+P"};
+        const QStringList shortcuts = {"Ctrl+E", "Ctrl++", "Ctrl+-", "Home",   "Left",
+                                       "Ctrl+R", "Right",  "End",    "Ctrl+S", "Ctrl+P"};
         const QStringList suffixes = {" (Ctrl+E)", " (Ctrl++)", " (Ctrl+-)", " (Home)", " (\u2190)",
                                       " (Ctrl+R)", " (\u2192)", " (End)", " (Ctrl+S)", " (Ctrl+P)"};
         QStringList seen;
@@ -248,15 +280,15 @@ private slots:
             seen << action->text();
             QVERIFY(!action->icon().isNull());
             QCOMPARE(action->toolTip(), action->text() + suffixes.at(i));
+            QCOMPARE(action->shortcut(), QKeySequence(shortcuts.at(i)));
             QVERIFY(viewer->actions().contains(action));
         }
         QCOMPARE(separators, 3);
         QCOMPARE(seen, QStringList({"Export Image", "|", "Zoom In", "Zoom Out", "|", "Move to Start",
                                     "Step Backward", "Reset View", "Step Forward", "Move to End", "|",
                                     "Sort Channels", "Settings"}));
-        QCOMPARE(toolAction(viewer.get(), "Zoom In")->shortcut(), QKeySequence("Ctrl++"));
         QCOMPARE(toolAction(viewer.get(), "Step Backward")->shortcut(), QKeySequence(Qt::Key_Left));
-        QCOMPARE(toolAction(viewer.get(), "Settings")->shortcut(), QKeySequence("Ctrl+P"));
+        QCOMPARE(toolAction(viewer.get(), "Step Forward")->shortcut(), QKeySequence(Qt::Key_Right));
         QStringList cursorKeys;
         for (QAction* action : viewer->actions()) {
             if (action->text().isEmpty())
@@ -412,6 +444,115 @@ private slots:
         QCOMPARE(viewer->t2SampleIndex(), 0);
         QCOMPARE(cursorTexts(viewer.get()), before);
         QCOMPARE(tableText(viewer.get(), 0, 2), values);
+    }
+
+    // A first row without points (a DC channel under "DFT", first in the
+    // record or sorted there): the view and the cursors go by the record's
+    // times all the same.
+    void aFirstRowWithoutPointsKeepsTheTimes_data()
+    {
+        QTest::addColumn<bool>("sorted");
+        QTest::newRow("first in the record") << false;
+        QTest::newRow("sorted into row 0") << true;
+    }
+
+    void aFirstRowWithoutPointsKeepsTheTimes()
+    {
+        QFETCH(bool, sorted);
+        RecordDescription d = sineRecord(ALGO_DFT);
+        if (!sorted)
+            d.analog.move(4, 0);
+        auto viewer = openRecord(writeRecord(d, m_dir.path(), sorted ? "dc_sorted" : "dc_first"));
+        QVERIFY(viewer);
+        QVERIFY(showViewer(viewer.get()));
+        if (sorted) {
+            const auto ran = onNextModal([](QWidget* dialog) {
+                dropEntry(dialog->findChild<QListView*>(), 4, 0);
+                QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::AcceptRole), Qt::LeftButton);
+            });
+            pressKey(viewer.get(), Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(*ran);
+            // The keys below go to the viewer's window again.
+            QApplication::setActiveWindow(viewer.get());
+            QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
+        }
+        QCOMPARE(tableText(viewer.get(), 0, 0), QStringLiteral("DC1"));
+        QCOMPARE(tableText(viewer.get(), 1, 0), QStringLiteral("IA"));
+        QVERIFY(viewer->channelPlot()->graph(0)->data()->isEmpty());
+        for (int i = 0; i < kSineRows.size(); ++i)
+            QCOMPARE(stripRange(viewer.get(), i), QCPRange(0, 35000));
+
+        // Clicks on any strip place the cursors at the nearest sample.
+        clickPlot(viewer.get(), pointAt(viewer.get(), 1, 3200));
+        QCOMPARE(viewer->t1SampleIndex(), 3);
+        QCOMPARE(viewer->t1CursorKey(), 3000.0);
+        QCOMPARE(tableText(viewer.get(), 1, 2).section('\n', 0, 0), QStringLiteral("7.071"));
+        clickPlot(viewer.get(), pointAt(viewer.get(), 0, 19800), Qt::RightButton);
+        QCOMPARE(viewer->t2SampleIndex(), 20);
+        QCOMPARE(cursorTexts(viewer.get()),
+                 QStringList({"T1: 14:23:05.010.000", "T2: 14:23:05.027.000", "Td: 17.000 ms"}));
+
+        // Start and end of the record at the width shown; Reset View.
+        setViewRange(viewer.get(), 10000, 20000);
+        pressKey(viewer.get(), Qt::Key_End);
+        QCOMPARE(stripRange(viewer.get(), 0), QCPRange(25000, 35000));
+        QCOMPARE(stripRange(viewer.get(), 9), QCPRange(25000, 35000));
+        pressKey(viewer.get(), Qt::Key_Home);
+        QCOMPARE(stripRange(viewer.get(), 0), QCPRange(0, 10000));
+        pressKey(viewer.get(), Qt::Key_Plus, Qt::ControlModifier, 3);
+        pressKey(viewer.get(), Qt::Key_R, Qt::ControlModifier);
+        for (int i = 0; i < kSineRows.size(); ++i)
+            QCOMPARE(stripRange(viewer.get(), i), QCPRange(0, 35000));
+        QCOMPARE(viewer->t1SampleIndex(), 0);
+        QCOMPARE(viewer->t2SampleIndex(), 0);
+        QCOMPARE(cursorTexts(viewer.get()),
+                 QStringList({"T1: 14:23:05.007.000", "T2: 14:23:05.007.000", "Td: 0.000 ms"}));
+    }
+
+    // Times out of order (and one repeated) in a .dat of other origin: a
+    // click gives the sample of the record that holds the nearest time,
+    // the earliest of them, and the table shows that sample's values.
+    void aClickOnTimesOutOfOrderGivesTheRecordsSample_data()
+    {
+        QTest::addColumn<double>("key");
+        QTest::addColumn<bool>("halfway");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("time");
+        QTest::addColumn<double>("value");
+        QTest::newRow("a time in order") << 1400.0 << false << 1 << 1000.0 << 10.0;
+        QTest::newRow("a time stored later, the first of two") << 3000.0 << false << 5 << 3000.0 << 30.0;
+        QTest::newRow("the last time stored early") << 4900.0 << false << 3 << 5000.0 << 50.0;
+        QTest::newRow("halfway: the earlier sample, not the earlier time")
+            << 3500.0 << true << 4 << 4000.0 << 40.0;
+    }
+
+    void aClickOnTimesOutOfOrderGivesTheRecordsSample()
+    {
+        QFETCH(double, key);
+        QFETCH(bool, halfway);
+        const QString cfg = writeTimedRecord(
+            m_dir.path(), {{0, 0}, {1000, 10}, {2000, 20}, {5000, 50}, {4000, 40}, {3000, 30}, {3000, 31}});
+        QVERIFY(!cfg.isEmpty());
+        auto viewer = openRecord(cfg);
+        QVERIFY(viewer);
+        QVERIFY(showViewer(viewer.get()));
+        QCOMPARE(stripRange(viewer.get(), 0), QCPRange(0, 5000));
+        QPoint at = pointAt(viewer.get(), 0, key);
+        if (halfway) {
+            // Two microseconds a pixel, the key 250 pixels into the strip.
+            QCPAxisRect* first = strip(viewer.get(), 0);
+            QVERIFY(first->width() > 500);
+            setViewRange(viewer.get(), key - 500, key - 500 + 2 * first->width());
+            at = QPoint(first->left() + 250, first->center().y());
+            QCOMPARE(first->axis(QCPAxis::atBottom)->pixelToCoord(at.x()), key);
+        }
+        clickPlot(viewer.get(), at);
+        QTEST(viewer->t1SampleIndex(), "index");
+        QTEST(viewer->t1CursorKey(), "time");
+        QTEST(t1Value(viewer.get(), 0, "Instant Value"), "value");
+        QTEST(t1Value(viewer.get(), 0, "Raw Value"), "value");
+        clickPlot(viewer.get(), at, Qt::RightButton);
+        QTEST(viewer->t2SampleIndex(), "index");
     }
 
     // The step keys stay within the samples and recompute at both ends.

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 // The pieces under the viewer: the nearest-sample search, the value tag,
@@ -253,6 +254,42 @@ private slots:
         QCOMPARE(viewer.formatRelativeTime(1500), QStringLiteral("1.500 ms"));
         QCOMPARE(viewer.formatRelativeTime(1234567890), QStringLiteral("1,234,567.890 ms"));
         QCOMPARE(viewer.formatRelativeTime(-1), QString());
+    }
+
+    // Units by their letters, in either case: "kV" is a voltage, "VA"
+    // takes the voltage range (both letters, the voltage wins), "mA" is a
+    // current; a unit of neither letter and a digital row get no scale.
+    void bindScalesTheRowsByUnit()
+    {
+        const struct {
+            const char* name;
+            const char* unit;
+            bool digital;
+            double extreme;
+            double scale;
+        } rows[] = {{"IA", "A", false, 120, 240},   {"I2", "mA", false, -200, 240}, {"U1", "kV", false, 70, 90},
+                    {"P1", "VA", false, -90, 90},   {"UB", "v", false, 30, 90},     {"F1", "Hz", false, 500, -1},
+                    {"BI1", "", true, 1, -1},       {"IC", "a", false, 240, 240}};
+        ComtradePlotWidget viewer;
+        auto* model = new ComtradeModel(&viewer);
+        QVector<ChannelRow> given;
+        QStringList names;
+        for (const auto& r : rows) {
+            ChannelRow row;
+            row.name = QString::fromLatin1(r.name);
+            row.unit = QString::fromLatin1(r.unit);
+            row.isDigital = r.digital;
+            row.maxValue = r.digital ? 1 : qMax(r.extreme, 0.0);
+            row.minValue = r.digital ? -1 : qMin(r.extreme, 0.0);
+            given << row;
+            names << row.name;
+        }
+        model->setRows(given);
+        viewer.bind(model, names, QStringLiteral("DFT"));
+        QCOMPARE(model->rowCount(), int(std::size(rows)));
+        for (int i = 0; i < model->rowCount(); ++i)
+            QVERIFY2(model->rows().at(i).scale == rows[i].scale,
+                     qPrintable(QStringLiteral("%1: %2").arg(rows[i].name).arg(model->rows().at(i).scale)));
     }
 
     void tdIsTheDistanceOfTheCursors()

@@ -1,6 +1,5 @@
 #include "DFRViewWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "ComtradeAnalysis.h"
 #include "ComtradePlotWidget.h"
 #include "ComtradeRecordViewer.h"
@@ -9,8 +8,10 @@
 #include "DeviceState.h"
 #include "FileHelpers.h"
 #include "IEC103MessageDispatcher.h"
+#include "PageHelpers.h"
 #include "SettingsManager.h"
 #include "WholeFile.h"
+#include "WholeFileGroup.h"
 #include "ZevoResources.h"
 
 #include <QAction>
@@ -139,9 +140,8 @@ bool DFRViewWidget::isConnectedOrWarn()
     // Without the link the main window hands over there is nothing to send on.
     if (connected && connectionManager && dispatcher)
         return true;
-    AutoCloseDialog warning(tr("Not connected"), tr("Not connected to the device yet. Please connect first."),
-                            QIcon(QStringLiteral(":/icon/warning.png")), 10);
-    warning.exec();
+    runMessage(tr("Not connected"), tr("Not connected to the device yet. Please connect first."),
+               QStringLiteral(":/icon/warning.png"), 10);
     return false;
 }
 
@@ -420,9 +420,7 @@ bool DFRViewWidget::hasAnalogValues() const
 
 void DFRViewWidget::showInvalidRecord()
 {
-    AutoCloseDialog warning(tr("Upload"), tr("The recorded waveform data is invalid."),
-                            QIcon(QStringLiteral(":/icon/warning.png")), 10);
-    warning.exec();
+    runMessage(tr("Upload"), tr("The recorded waveform data is invalid."), QStringLiteral(":/icon/warning.png"), 10);
 }
 
 // --- the COMTRADE triple ---
@@ -531,35 +529,29 @@ void DFRViewWidget::saveWaveFiles()
     const QString datPath = comtradeDatPath(cfgPath);
     const QString hdrPath = comtradeHdrPath(cfgPath);
     // All three reach their temporary files whole before any is put in
-    // place, so a failure leaves no partial record and an earlier record
-    // of that name as it was. The .cfg goes in place last: a record is
-    // opened by it.
+    // place, and go in place together, so a failure leaves no partial
+    // record and an earlier record of that name as it was. The .cfg goes
+    // in place last: a record is opened by it.
     WholeFileWriter cfg(cfgPath);
     WholeFileWriter dat(datPath);
     WholeFileWriter hdr(hdrPath);
-    bool written = writeWhole(cfg, writeCfg().toLocal8Bit()) && writeWhole(dat, writeDat().toLocal8Bit())
+    const bool written = writeWhole(cfg, writeCfg().toLocal8Bit()) && writeWhole(dat, writeDat().toLocal8Bit())
         && writeWhole(hdr, writeHdr().toLocal8Bit());
-    for (WholeFileWriter* file : {&dat, &hdr, &cfg}) {
-        if (!written)
-            break;
-        written = file->commit();
+    QString error;
+    if (!written || !commitWholeFiles({&dat, &hdr, &cfg}, &error)) {
         if (written)
-            qInfo() << "File content saved into file:" << file->path();
-        else
-            qWarning() << "Failed to write file:" << file->path() << file->errorString();
-    }
-    if (!written) {
+            qWarning() << "Failed to write file:" << error;
         showSaveError();
         return;
     }
+    for (const QString& path : {datPath, hdrPath, cfgPath})
+        qInfo() << "File content saved into file:" << path;
     loadComtrade(cfgPath);
 }
 
 void DFRViewWidget::showSaveError()
 {
-    AutoCloseDialog error(tr("Error"), tr("Unable to save wave files."), QIcon(QStringLiteral(":/icon/failure.png")),
-                          10);
-    error.exec();
+    runMessage(tr("Error"), tr("Unable to save wave files."), QStringLiteral(":/icon/failure.png"), 10);
 }
 
 // --- opening a record ---
@@ -571,8 +563,7 @@ void DFRViewWidget::loadComtrade(const QString& cfgPath)
         QString text = tr("Failed to load COMTRADE data.");
         if (!opened.error.isEmpty())
             text += QLatin1Char('\n') + opened.error;
-        AutoCloseDialog error(tr("Error"), text, QIcon(QStringLiteral(":/icon/failure.png")), 10);
-        error.exec();
+        runMessage(tr("Error"), text, QStringLiteral(":/icon/failure.png"), 10);
         return;
     }
     const int index = tabWidget->currentIndex();
