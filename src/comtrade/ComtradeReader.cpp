@@ -203,6 +203,18 @@ inline double signedValue(bool negative, qint64 value)
     return result;
 }
 
+// Whether [begin, end) holds at least count comma-separated fields.
+inline bool hasFields(const char* begin, const char* end, qint64 count)
+{
+    qint64 fields = 1;
+    for (const char* p = begin; fields < count; ++fields, ++p) {
+        p = static_cast<const char*>(std::memchr(p, ',', size_t(end - p)));
+        if (!p)
+            return false;
+    }
+    return true;
+}
+
 inline QString fieldText(const char* begin, const char* end)
 {
     return QString::fromLocal8Bit(begin, int(end - begin)).trimmed();
@@ -524,6 +536,11 @@ bool ComtradeReader::readDat(QIODevice* device)
     while (lines.next(&begin, &end)) {
         if (!std::memchr(begin, ',', size_t(end - begin))) {
             qWarning() << "Invalid line(discarded):" << QString::fromLocal8Bit(begin, int(end - begin));
+            continue;
+        }
+        // Counted first: a short line must cost nothing per channel.
+        if (!hasFields(begin, end, 2 + qint64(analogCount) + digitalCount)) {
+            qWarning() << "Incomplete sample data line:" << QString::fromLocal8Bit(begin, int(end - begin));
             continue;
         }
         FieldCursor fields(begin, end);
