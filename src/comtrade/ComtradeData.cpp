@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <cmath>
+
 namespace {
 
 enum class DcTracking { Scaled, DcFiltering, DcFiltering4 };
@@ -41,8 +43,12 @@ QString uniqueName(const QString& name, int rowNumber, const QSet<QString>& used
     return unique;
 }
 
+// The viewer scales by the extremes, so they stay finite: an infinite or
+// undefined value is not tracked.
 void track(ChannelRow& row, double v)
 {
+    if (!std::isfinite(v))
+        return;
     row.maxValue = qMax(row.maxValue, v);
     row.minValue = qMin(row.minValue, v);
 }

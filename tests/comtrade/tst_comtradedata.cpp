@@ -3,7 +3,10 @@
 #include "ComtradeReader.h"
 #include "DeviceState.h"
 
+#include <QBuffer>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -227,6 +230,71 @@ private slots:
         QCOMPARE(data.rawSamples.value("IA9"), QVector<double>({0, 1}));
         QCOMPARE(data.rawSamples.value("BI111"), QVector<double>({0, 1}));
         QCOMPARE(data.phaseGroups.at(0).rowBC, -1);
+    }
+
+    // The viewer scales its strips by the extremes: an infinite or undefined
+    // value (a .dat field "inf" or "1e400", an infinite factor or DC
+    // parameter) is not tracked.
+    void nonFiniteValuesAreNotTracked_data()
+    {
+        const double inf = qInf();
+        QTest::addColumn<QVector<double>>("values"); // raw, one per sample
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("min");
+        QTest::newRow("inf") << QVector<double>{5, inf, -3} << 1.0 << 5.0 << -3.0;
+        QTest::newRow("-inf") << QVector<double>{5, -inf, -3} << 1.0 << 5.0 << -3.0;
+        QTest::newRow("nan, last") << QVector<double>{5, -3, qQNaN()} << 1.0 << 5.0 << -3.0;
+        QTest::newRow("nan, first") << QVector<double>{qQNaN(), 5, -3} << 1.0 << 5.0 << -3.0;
+        QTest::newRow("only infinite") << QVector<double>{inf, -inf} << 1.0 << -9999.0 << 9999.0;
+        QTest::newRow("a scaled value beyond double") << QVector<double>{1e300, 2} << 1e10 << 2e10 << 9999.0;
+        QTest::newRow("infinite factor") << QVector<double>{1, 0} << inf << -9999.0 << 9999.0;
+    }
+
+    void nonFiniteValuesAreNotTracked()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(double, a);
+        QFETCH(double, max);
+        QFETCH(double, min);
+        // UA carries the values; UB and UC are finite, so the derived rows
+        // see them too.
+        Record r = record({"UA", "UB", "UC"}, {}, values.size(), {a, 1.0, 1.0});
+        for (int n = 0; n < values.size(); ++n)
+            r.samples[n].analogValues[0] = values.at(n);
+        const ComtradeData data = build(r);
+        QCOMPARE(data.rows.at(0).maxValue, max);
+        QCOMPARE(data.rows.at(0).minValue, min);
+        for (const ChannelRow& row : data.rows)
+            QVERIFY2(std::isfinite(row.maxValue) && std::isfinite(row.minValue), qPrintable(row.name));
+    }
+
+    // The same read from files: "1e400" and "inf" in the .dat, an infinite
+    // DC parameter in the .hdr.
+    void nonFiniteValuesFromARecord()
+    {
+        QByteArray cfg = "ZV,1\n2,2A,0D\n1,IA,A,XX,A,1,0,0,-32768,32767\n2,DC1,C,XX,,1,0,0,-32768,32767\n50\n1\n"
+                         "1000,3\n1/31/24,14:23:05.047000\n1/31/24,14:23:5.007000\nASCII\n";
+        QByteArray dat = "1,0,7,100\n2,1000,1e400,300\n3,2000,inf,nan\n4,3000,-2,-1e400\n";
+        QByteArray hdr = "[DFR]\nComtradeAlgorithm=DCFiltering\n[DCParameter]\nDC1=1,200,inf\n";
+        QBuffer cfgDevice(&cfg);
+        QBuffer datDevice(&dat);
+        QBuffer hdrDevice(&hdr);
+        QVERIFY(cfgDevice.open(QIODevice::ReadOnly) && datDevice.open(QIODevice::ReadOnly)
+                && hdrDevice.open(QIODevice::ReadOnly));
+        ComtradeReader reader;
+        QVERIFY(reader.load(&cfgDevice, &datDevice, &hdrDevice));
+        QCOMPARE(reader.samples().size(), 4);
+        QVERIFY(std::isinf(reader.samples().at(1).analogValues.at(0)));
+        for (const int code : {int(ALGO_DFT), int(ALGO_DCFILTERING)}) {
+            const ComtradeData data = buildComtradeData(reader.config(), reader.samples(), code);
+            QCOMPARE(data.rows.at(0).maxValue, 7.0);
+            QCOMPARE(data.rows.at(0).minValue, -2.0);
+            const ChannelRow& dc = data.rows.at(1);
+            QVERIFY(std::isfinite(dc.maxValue) && std::isfinite(dc.minValue));
+            // DC formula: inf x (200 - 100) is not tracked, inf x (200 - 300) clips to 0.
+            QCOMPARE(dc.maxValue, code == ALGO_DFT ? 300.0 : 0.0);
+        }
     }
 
     void aRecordOfOurKind()

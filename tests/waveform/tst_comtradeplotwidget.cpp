@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 // The viewer of a record opened from its .cfg, driven through its strips,
 // tool bar, shortcuts, table and dialogs. The records come from the
 // COMTRADE fixture writer.
@@ -739,6 +741,57 @@ private slots:
             else
                 QCOMPARE(iaValues.section('\n', 0, 0), QStringLiteral("7.071"));
         }
+    }
+
+    // Samples that read as infinite or undefined ("1e400", "inf", "nan"):
+    // every row keeps a finite maximum and minimum, the strips a finite
+    // range, and the viewer draws and measures the record.
+    void nonFiniteSamples()
+    {
+        setComtradeAlgorithm(ALGO_DCFILTERING_DFT);
+        const QString base = m_dir.filePath("nonfinite");
+        QFile cfg(base + ".cfg");
+        QFile dat(base + ".dat");
+        QFile hdr(base + ".hdr");
+        QVERIFY(cfg.open(QIODevice::WriteOnly) && dat.open(QIODevice::WriteOnly) && hdr.open(QIODevice::WriteOnly));
+        cfg.write("ZV,1\n4,3A,1D\n1,IA,A,XX,A,1,0,0,-32768,32767\n2,UA,A,XX,V,1,0,0,-32768,32767\n"
+                  "3,DC1,C,XX,,1,0,0,-32768,32767\n4,BI1,0\n50\n1\n1000,24\n1/31/24,14:23:05.047000\n"
+                  "1/31/24,14:23:5.007000\nASCII\n");
+        const char* const odd[] = {"1e400", "inf", "nan", "-inf", "-1e400"};
+        for (int n = 0; n < 24; ++n) {
+            const QByteArray v = n % 5 == 2 ? QByteArray(odd[n / 5]) : QByteArray::number(10 * (n % 7) - 30);
+            dat.write(QByteArray::number(n + 1) + "," + QByteArray::number(n * 1000) + "," + v + "," + v + ","
+                      + (n == 7 ? QByteArray("inf") : QByteArray::number(100 + n)) + "," + QByteArray::number(n % 2)
+                      + "\n");
+        }
+        hdr.write("[DFR]\nComtradeAlgorithm=DCFiltering,DFT\n[DCParameter]\nDC1=1,200,inf\n");
+        cfg.close();
+        dat.close();
+        hdr.close();
+
+        auto viewer = openRecord(cfg.fileName());
+        QVERIFY(viewer);
+        QVERIFY(showViewer(viewer.get()));
+        auto* model = qobject_cast<ComtradeModel*>(viewer->channelTable()->model());
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->rows().at(0).maxValue, 30.0);
+        QCOMPARE(model->rows().at(0).minValue, -30.0);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const ChannelRow& row = model->rows().at(r);
+            QVERIFY2(std::isfinite(row.maxValue) && std::isfinite(row.minValue) && std::isfinite(row.scale),
+                     qPrintable(row.name));
+            const QCPRange range = viewer->channelPlot()->graph(r)->valueAxis()->range();
+            QVERIFY2(std::isfinite(range.lower) && std::isfinite(range.upper), qPrintable(row.name));
+        }
+        QCOMPARE(model->rows().at(0).scale, 30.0);
+        QVERIFY(!viewer->grab().isNull());
+        // The cursors step over every sample, the odd ones included.
+        for (int n = 1; n < 24; ++n) {
+            pressKey(viewer.get(), Qt::Key_Right, Qt::ControlModifier);
+            QCOMPARE(viewer->t1SampleIndex(), n);
+            QVERIFY(!tableText(viewer.get(), 0, 2).isEmpty());
+        }
+        QVERIFY(!viewer->grab().isNull());
     }
 
     // UAB, UBC, UCA follow the analog rows, in volts, as differences of the
