@@ -232,6 +232,70 @@ private slots:
         QCOMPARE(data.phaseGroups.at(0).rowBC, -1);
     }
 
+    // A repeated DC channel: its row's extremes and its cursor values use
+    // the same parameters, by the row's name in the record's .hdr, else by
+    // the channel's own name.
+    void aRepeatedDcChannelKeepsItsParameters_data()
+    {
+        QTest::addColumn<bool>("ownEntry"); // the .hdr names the row DC12 too
+        QTest::newRow("the channel's name only") << false;
+        QTest::newRow("an entry for the row's name") << true;
+    }
+
+    void aRepeatedDcChannelKeepsItsParameters()
+    {
+        QFETCH(bool, ownEntry);
+        // Raw values: DC1 10, 11, 12; the second DC1 20, 21, 22.
+        Record r = record({"DC1", "DC1", "IA"});
+        const DcParameter first{1, 40, 8};
+        const DcParameter second{0, 30, 4};
+        r.config.dcParameters.insert("DC1", first);
+        if (ownEntry)
+            r.config.dcParameters.insert("DC12", second);
+        const DcParameter expected = ownEntry ? second : first;
+        const ComtradeData data = build(r, ALGO_DCFILTERING);
+        QCOMPARE(data.channelNames.mid(0, 2), QStringList({"DC1", "DC12"}));
+        QCOMPARE(data.dcParameters.keys(), QStringList({"DC1", "DC12"}));
+        const DcParameter got = data.dcParameters.value("DC12");
+        QCOMPARE(QVector<double>({got.p0, got.p1, got.p2}), QVector<double>({expected.p0, expected.p1, expected.p2}));
+
+        const auto instant = [](double x, const DcParameter& p) { return dcFilteringInstant(x, p.p1, p.p2, p.p0); };
+        ChannelRow row = data.rows.at(1);
+        QCOMPARE(row.maxValue, instant(20, expected));
+        QCOMPARE(row.minValue, instant(22, expected));
+        computeCursorValues(row, 0, 2, data.processedSamples.value("DC12"), data.rawSamples.value("DC12"),
+                            allValueKinds(), PlotAlgorithmDcFiltering, data.dcParameters);
+        QCOMPARE(row.t1Values.value("Instant Value"), instant(20, expected));
+        QCOMPARE(row.t2Values.value("Instant Value"), instant(22, expected));
+        QCOMPARE(row.t2Values.value("RMS"), dcFilteringRms(21, 22, expected.p1, expected.p2, expected.p0));
+        QVERIFY(row.t2Values.value("RMS") > 0);
+        // The first keeps its own; a channel without a DC name gets none.
+        QCOMPARE(data.rows.at(0).maxValue, instant(10, first));
+        QVERIFY(!data.dcParameters.contains("IA"));
+    }
+
+    void repeatedRowNames_data()
+    {
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("distinct") << QStringList{"IA", "IB"} << QStringList{"IA", "IB"};
+        QTest::newRow("twice") << QStringList{"DC1", "DC1"} << QStringList{"DC1", "DC12"};
+        QTest::newRow("three times") << QStringList{"IA", "IA", "IA"} << QStringList{"IA", "IA2", "IA3"};
+        // The name the row number gives is taken: the number again.
+        QTest::newRow("taken") << QStringList{"DC1", "DC12", "DC1"} << QStringList{"DC1", "DC12", "DC13"};
+        QTest::newRow("taken twice") << QStringList{"A", "A3", "A"} << QStringList{"A", "A3", "A33"};
+        QTest::newRow("a made name repeated") << QStringList{"A", "A", "A2"} << QStringList{"A", "A2", "A23"};
+    }
+
+    // What the rows are named, and what the .hdr writer names their lines.
+    void repeatedRowNames()
+    {
+        QFETCH(QStringList, channels);
+        QFETCH(QStringList, rows);
+        QCOMPARE(analogRowNames(channels), rows);
+        QCOMPARE(build(record(channels)).channelNames.mid(0, channels.size()), rows);
+    }
+
     // The viewer scales its strips by the extremes: an infinite or undefined
     // value (a .dat field "inf" or "1e400", an infinite factor or DC
     // parameter) is not tracked.

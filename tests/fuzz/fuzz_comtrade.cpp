@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QVector<double> raw = record.rawSamples.value(row.name);
         for (const int algorithm : algorithms) {
             for (const auto& t : cursors)
-                updateCursorValues(row, t[0], t[1], processed, raw, kinds, algorithm, config.dcParameters);
+                updateCursorValues(row, t[0], t[1], processed, raw, kinds, algorithm, record.dcParameters);
         }
     }
     return 0;

@@ -743,6 +743,38 @@ private slots:
         }
     }
 
+    // Two channels named DC1 (rows DC1 and DC13), the .hdr naming DC1 once:
+    // the second is drawn, tracked and measured with DC1's parameters.
+    void aRepeatedDcChannelUsesItsParameters()
+    {
+        setComtradeAlgorithm(ALGO_DCFILTERING_DFT);
+        RecordDescription d = sineRecord(ALGO_DCFILTERING_DFT);
+        QVector<double> second;
+        for (int n = 0; n < kSineSamples; ++n)
+            second << 150 - n;
+        d.analog = {d.analog.at(0), d.analog.at(4), {"DC1", 1.0, second}};
+        const QString cfg = writeRecord(d, m_dir.path(), "repeated_dc");
+        QVERIFY(!cfg.isEmpty());
+        auto viewer = openRecord(cfg);
+        QVERIFY(showViewer(viewer.get()));
+        QCOMPARE(tableText(viewer.get(), 2, 0), QStringLiteral("DC13"));
+
+        const auto instant = [](double x) { return qMax(8 * (200 - x) / 800, 0.0); };
+        QVector<double> curve;
+        for (const double x : second)
+            curve << instant(x);
+        QCOMPARE(graphValues(viewer->channelPlot()->graph(2)), curve);
+        auto* model = qobject_cast<ComtradeModel*>(viewer->channelTable()->model());
+        QCOMPARE(model->rows().at(2).maxValue, instant(second.last()));
+        QCOMPARE(model->rows().at(2).minValue, instant(second.first()));
+
+        pressKey(viewer.get(), Qt::Key_Right, Qt::ControlModifier, 4);
+        const ChannelRow& row = model->rows().at(2);
+        QCOMPARE(row.t1Values.value("Instant Value"), instant(second.at(4)));
+        QCOMPARE(row.t1Values.value("RMS"), qMax(8 * ((200 - second.at(4)) + (200 - second.at(3))) / 1600, 0.0));
+        QCOMPARE(tableText(viewer.get(), 2, 2).section('\n', 2, 2), QLocale().toString(instant(second.at(4)), 'f', 3));
+    }
+
     // Samples that read as infinite or undefined ("1e400", "inf", "nan"):
     // every row keeps a finite maximum and minimum, the strips a finite
     // range, and the viewer draws and measures the record.
