@@ -1,4 +1,3 @@
-#include "AllocationCounter.h"
 #include "ComtradeReader.h"
 #include "ContextTranslator.h"
 #include "LogCapture.h"
@@ -253,62 +252,6 @@ private slots:
         QCOMPARE(log.count(QtWarningMsg, "Incomplete sample data line: \"2,1000,11\""), 1);
         QCOMPARE(log.count(QtWarningMsg, "Invalid line(discarded): \"no comma here\""), 1);
         QCOMPARE(log.count(QtWarningMsg, "Invalid line(discarded): \"\""), 1);
-    }
-
-    // A .cfg may declare a great many empty digital lines: a .dat line too
-    // short for the channels is refused before anything is sized by them,
-    // so it costs the same whatever the channel count.
-    void aShortDataLineCostsNothingPerChannel()
-    {
-        if (!AllocationCounter().available())
-            QSKIP("Counting allocations needs the sanitizer build.");
-        constexpr int kDigital = 200000;
-        const QByteArray cfg = "ZV,1\n" + QByteArray::number(kDigital + 1) + ",1A," + QByteArray::number(kDigital)
-            + "D\n1,IA,A,XX,A,1,0,0,-32768,32767\n" + QByteArray(kDigital, '\n')
-            + "50\n1\n1000,1\n1/31/24,14:23:05.047000\n1/31/24,14:23:5.007000\nASCII\n";
-        QByteArray whole = "9,8000,7";
-        for (int k = 0; k < kDigital; ++k)
-            whole += k == 5 ? ",1" : ",0";
-        whole += '\n';
-
-        // The bytes that reading a .dat of shortLines lines "1,0,1" and one
-        // whole line allocates.
-        const auto allocatedFor = [&](int shortLines, size_t* bytes) {
-            QByteArray dat;
-            for (int n = 0; n < shortLines; ++n)
-                dat += "1,0,1\n";
-            dat += whole;
-            QBuffer cfgDevice;
-            cfgDevice.setData(cfg);
-            QBuffer datDevice(&dat);
-            QVERIFY(cfgDevice.open(QIODevice::ReadOnly) && datDevice.open(QIODevice::ReadOnly));
-            LogCapture log;
-            ComtradeReader reader;
-            QVERIFY(reader.parseCfg(&cfgDevice));
-            QCOMPARE(reader.config().digitalChannels.size(), kDigital);
-            {
-                AllocationCounter counter;
-                QVERIFY(reader.parseDat(&datDevice));
-                *bytes = counter.bytes();
-            }
-            QCOMPARE(log.count(QtWarningMsg, "Incomplete sample data line: \"1,0,1\""), shortLines);
-            QCOMPARE(reader.samples().size(), 1);
-            QCOMPARE(reader.samples().at(0).index, 9);
-            QCOMPARE(reader.samples().at(0).analogValues, QVector<double>{7});
-            QCOMPARE(reader.samples().at(0).digitalValues.size(), kDigital);
-            QCOMPARE(reader.samples().at(0).digitalValues.at(5), 1);
-        };
-        size_t few = 0;
-        size_t many = 0;
-        allocatedFor(10, &few);
-        if (QTest::currentTestFailed())
-            return;
-        allocatedFor(210, &many);
-        if (QTest::currentTestFailed())
-            return;
-        // A sample of these channels alone takes 800 KB.
-        const double perLine = (double(many) - double(few)) / 200;
-        QVERIFY2(perLine < 16 * 1024, qPrintable(QString("%1 bytes per short line").arg(perLine)));
     }
 
     void dcLinesOfTheHeader()

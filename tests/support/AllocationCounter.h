@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #if defined(__has_feature)
@@ -15,9 +16,9 @@
 #include <sanitizer/allocator_interface.h>
 #endif
 
-// Counts the bytes that this thread allocates (malloc and new alike) while
-// the counter lives, through the sanitizer's allocation hooks; available()
-// is false in a build without them.
+// Counts the bytes that the process allocates (malloc and new alike, in
+// any thread) while the counter lives, through the sanitizer's allocation
+// hooks; available() is false in a build without them. One at a time.
 class AllocationCounter
 {
 public:
@@ -40,20 +41,20 @@ public:
 private:
     struct State
     {
-        bool counting = false;
-        size_t bytes = 0;
+        std::atomic<bool> counting{false};
+        std::atomic<size_t> bytes{0};
     };
     static State& state()
     {
-        static thread_local State s;
+        static State s;
         return s;
     }
 #ifdef ZEVO_ALLOCATION_HOOKS
     static void onMalloc(const volatile void*, size_t size)
     {
         State& s = state();
-        if (s.counting)
-            s.bytes += size;
+        if (s.counting.load(std::memory_order_relaxed))
+            s.bytes.fetch_add(size, std::memory_order_relaxed);
     }
     static void onFree(const volatile void*) {}
 #endif
