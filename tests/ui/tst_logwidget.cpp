@@ -105,12 +105,14 @@ private slots:
     void recordHtml();
     void headerAndCount();
     void backgroundsAndHighlights();
+    void viewShowsTheRecordHtml();
     void toolBar();
     void filterKeepsArrivalOrder();
     void autoScroll();
     void capDropsOnlyTheOldest_data();
     void capDropsOnlyTheOldest();
     void capAtTheRealMaximum();
+    void capKeepsTheLinesInView();
     void clearDropsEverything();
 
     void parseSelection_data();
@@ -247,6 +249,53 @@ void TestLogWidget::backgroundsAndHighlights()
     QTextCursor inHeader(document);
     inHeader.setPosition(block.position() + 2);
     QCOMPARE(inHeader.charFormat().foreground().color(), QColor(QStringLiteral("gray")));
+}
+
+// The view draws each record's block itself: text and formats are those
+// of the record's html.
+void TestLogWidget::viewShowsTheRecordHtml()
+{
+    struct Frame
+    {
+        QByteArray data;
+        bool sent;
+        QSet<int> highlights;
+    };
+    const QList<Frame> frames = {
+        {hex("14 81 05 01 FE 04 01 00"), true, {}},
+        {hex("0A 81 2A 01 FE F1 00 02 01 0A 0A 03 01 01 05 02 0B 01 07 04 01 00 00 80 3F"), false, {8, 15, 40, -1}},
+        {QByteArray(), false, {0}},
+        {hex("0A 0B"), true, {0, 1}},
+        {QByteArray(250, char(0xA5)), false, {249}},
+    };
+    LogWidget log;
+    for (const Frame& frame : frames)
+        log.appendLog(frame.data, frame.sent, frame.highlights);
+
+    QTextDocument* view = log.logView()->document();
+    QCOMPARE(view->blockCount(), frames.size());
+    for (int i = 0; i < frames.size(); ++i) {
+        const Frame& frame = frames.at(i);
+        const QTextBlock shown = view->findBlockByNumber(i);
+        QTextDocument html;
+        html.setHtml(log.generateHtml(header(log, i).trimmed(), frame.data,
+                                      QColor(frame.sent ? kSentColour : kReceivedColour), frame.highlights));
+        const QTextBlock expected = html.firstBlock();
+        QCOMPARE(html.blockCount(), 1);
+        QCOMPARE(shown.text(), expected.text());
+        QCOMPARE(shown.blockFormat().background().color(), expected.blockFormat().background().color());
+        for (int at = 0; at < expected.length() - 1; ++at) {
+            QTextCursor inView(view);
+            inView.setPosition(shown.position() + at + 1);
+            QTextCursor inHtml(&html);
+            inHtml.setPosition(expected.position() + at + 1);
+            const QString where = QStringLiteral("record %1, character %2").arg(i).arg(at);
+            QVERIFY2(inView.charFormat().foreground().color() == inHtml.charFormat().foreground().color(),
+                     qPrintable(where));
+            QVERIFY2(inView.charFormat().fontWeight() == inHtml.charFormat().fontWeight(), qPrintable(where));
+            QVERIFY2(inView.charFormat().fontFamily() == inHtml.charFormat().fontFamily(), qPrintable(where));
+        }
+    }
 }
 
 void TestLogWidget::toolBar()
@@ -403,6 +452,43 @@ void TestLogWidget::capAtTheRealMaximum()
     QCOMPARE(document->blockCount(), cap);
     QCOMPARE(document->firstBlock().text().section(QChar::LineSeparator, 1).trimmed(), QStringLiteral("00 00 00 02"));
     QCOMPARE(document->lastBlock().text().section(QChar::LineSeparator, 1).trimmed(), QStringLiteral("00 01 86 A1"));
+}
+
+// At the cap, with Auto Scroll off, the lines the user reads stay in view
+// while records above them go; with it on, the newest record is in view.
+void TestLogWidget::capKeepsTheLinesInView()
+{
+    LogWidget log(nullptr, 40);
+    log.resize(500, 220);
+    log.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QPlainTextEdit* view = log.logView();
+    const auto frame = [](int i) { return QByteArray(8 + i % 30, char(i)); };
+    for (int i = 0; i < 40; ++i)
+        log.appendLog(frame(i), i % 2);
+    QApplication::processEvents();
+
+    toolAction(log, "Auto Scroll")->trigger();
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents();
+    const QString topText = view->cursorForPosition(QPoint(4, 4)).block().text();
+    const int topY = view->cursorRect(view->cursorForPosition(QPoint(4, 4))).top();
+    for (int i = 40; i < 45; ++i) {
+        log.appendLog(frame(i), i % 2);
+        QApplication::processEvents();
+        QCOMPARE(view->cursorForPosition(QPoint(4, 4)).block().text(), topText);
+        QCOMPARE(view->cursorRect(view->cursorForPosition(QPoint(4, 4))).top(), topY);
+    }
+
+    toolAction(log, "Auto Scroll")->trigger();
+    for (int i = 45; i < 50; ++i) {
+        log.appendLog(frame(i), i % 2);
+        QApplication::processEvents();
+        QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
+        QVERIFY(view->textCursor().atEnd());
+    }
+    QCOMPARE(log.recordCount(), 40);
 }
 
 void TestLogWidget::clearDropsEverything()
