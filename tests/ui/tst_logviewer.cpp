@@ -122,6 +122,7 @@ void TestLogViewer::showsTheWholeFile()
     QCOMPARE(viewer.textView()->document()->blockCount(), 2);
     QVERIFY(shown(viewer).endsWith(QStringLiteral("two")));
     QVERIFY(viewer.textView()->textCursor().atEnd());
+    QCOMPARE(viewer.textView()->horizontalScrollBar()->value(), 0);
     QVERIFY(viewer.refreshTimer()->isActive());
     QCOMPARE(viewer.refreshTimer()->interval(), 3000);
     QVERIFY(viewer.textView()->isReadOnly());
@@ -166,6 +167,17 @@ void TestLogViewer::toolBar()
     QVERIFY(viewer.textView()->textCursor().atEnd());
     QVERIFY(bar->value() > 0);
     QVERIFY(viewport.contains(viewer.textView()->cursorRect()));
+
+    // Following the end keeps the view where the user scrolled it sideways.
+    QVERIFY(appendTo(m_path, "long " + QByteArray(300, 'x') + " end\n"));
+    viewer.refreshLog();
+    QScrollBar* sideways = viewer.textView()->horizontalScrollBar();
+    QVERIFY(sideways->maximum() > 100);
+    sideways->setValue(50);
+    QVERIFY(appendTo(m_path, "another long " + QByteArray(300, 'y') + " end\n"));
+    viewer.refreshLog();
+    QCOMPARE(sideways->value(), 50);
+    QVERIFY(viewer.textView()->textCursor().atEnd());
 }
 
 void TestLogViewer::refreshWithNothingNew()
