@@ -889,6 +889,157 @@ def link_plates(c):
         c.rect_outline(4, y - 5, 44, y + 5, 1.5, GREY, 5)
         c.disc(34 if on else 14, y, 4, GREEN if on else RED)
 
+# ---- settings pages ------------------------------------------------------------
+
+
+
+
+def swap(c):
+    arrow(c, 6, 16, 42, 16, 4.5, 8, BLUE)
+    arrow(c, 42, 32, 6, 32, 4.5, 8, ORANGE)
+
+
+def open_folder(c):
+    folder = (230, 170, 40, 255)
+    c.polygon([(4, 10), (18, 10), (22, 15), (40, 15), (40, 40), (4, 40)], shade(folder, 0.85))
+    c.polygon([(10, 21), (46, 21), (39, 40), (4, 40)], folder)
+
+
+
+
+def small_gear(c, colour=(105, 110, 120, 255)):
+    c.disc(35, 35, 12, WHITE)
+    gear(c, 35, 35, 10.5, colour)
+
+
+def settings_management(c):
+    shield = [(20, 3), (36, 9), (36, 22), (20, 38), (4, 22), (4, 9)]
+    c.polygon(shield, BLUE)
+    c.stroke(shield, 1.5, shade(BLUE, 0.75), closed=True)
+    c.stroke([(12, 19), (18, 25), (28, 13)], 3.5, WHITE)
+    small_gear(c)
+
+
+def settings_device(c):
+    c.rect(4, 4, 32, 40, (85, 95, 110, 255), 3)
+    c.rect(8, 8, 28, 18, (150, 220, 160, 255), 1)
+    for y in (24, 30):
+        c.disc(11, y, 2, RED)
+        c.stroke([(16, y), (26, y)], 2, LIGHT_GREY)
+    small_gear(c)
+
+
+def settings_system(c):
+    c.rect(3, 5, 41, 31, DARK, 3)
+    c.rect(6, 8, 38, 28, LIGHT_BLUE, 1)
+    c.stroke([(16, 36), (28, 36)], 4, DARK)
+    for x, y in ((12, 14), (22, 20), (30, 14)):
+        c.stroke([(x, 11), (x, 25)], 1.5, GREY)
+        c.disc(x, y, 2.6, BLUE)
+    small_gear(c)
+
+
+def led(c):
+    c.stroke([(18, 30), (18, 45)], 3, GREY)
+    c.stroke([(30, 30), (30, 40)], 3, GREY)
+    c.rect(10, 26, 38, 31, shade(RED, 0.7), 1)
+    c.polygon([(13, 27)] + [(24 + 11 * math.cos(math.radians(a)), 17 + 11 * math.sin(math.radians(a)))
+                            for a in range(180, 361, 15)] + [(35, 27)], RED)
+    c.disc(20, 13, 3, (255, 200, 200, 220))
+
+
+def settings_factory(c):
+    colour = (95, 100, 115, 255)
+    c.polygon([(3, 40), (3, 22), (12, 16), (12, 22), (21, 16), (21, 22), (30, 16), (30, 6), (36, 6), (36, 40)],
+              colour)
+    for x in (7, 16, 25):
+        c.rect(x, 27, x + 4, 32, WHITE, erase=True)
+    small_gear(c, ORANGE)
+
+
+# ---- the fault-record page ---------------------------------------------------
+def comtrade(c):
+    """A record file: three phase waves on a sheet."""
+    document(c, 5, 3, 43, 45)
+    for shift, colour in ((0.0, YELLOW), (1 / 3.0, GREEN), (2 / 3.0, RED)):
+        wave = [(9 + i, 24 - 10 * math.sin((i / 30.0 + shift) * 2 * math.pi)) for i in range(0, 31)]
+        c.stroke(wave, 2.2, colour)
+
+
+def analog_data(c):
+    """The device's records: bars over an axis, the newest a fault."""
+    c.stroke([(6, 4), (6, 42), (44, 42)], 3, DARK)
+    for x, top in ((13, 30), (21, 22), (29, 26)):
+        c.rect(x - 3, top, x + 3, 39, BLUE, 1)
+    c.rect(34, 12, 40, 39, ORANGE, 1)
+
+
+# ---- the waveform viewer -------------------------------------------------------
+WAVE_BLUE = (30, 110, 190, 255)
+
+
+def wave_line(c, x0, x1, y, amplitude, colour, width=2.5):
+    points = [(x0 + (x1 - x0) * i / 24, y - amplitude * math.sin(2 * math.pi * i / 24 * 1.5)) for i in range(25)]
+    c.stroke(points, width, colour)
+
+
+def move_to_start(c):
+    c.rect(8, 10, 13, 38, WAVE_BLUE, 1)
+    c.polygon([(40, 10), (40, 38), (16, 24)], WAVE_BLUE)
+
+
+def move_to_end(c):
+    c.rect(35, 10, 40, 38, WAVE_BLUE, 1)
+    c.polygon([(8, 10), (8, 38), (32, 24)], WAVE_BLUE)
+
+
+def step_backward(c):
+    arrow(c, 42, 24, 6, 24, 6, 12, GREEN)
+
+
+def step_forward(c):
+    arrow(c, 6, 24, 42, 24, 6, 12, GREEN)
+
+
+def full_view(c):
+    for sx, sy in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
+        cx, cy = 24 - sx * 18, 24 - sy * 16
+        c.stroke([(cx, cy + sy * 8), (cx, cy), (cx + sx * 8, cy)], 3.5, DARK)
+    wave_line(c, 12, 36, 24, 7, RED)
+
+
+def sort_channels(c):
+    for y, length in ((12, 18), (24, 14), (36, 10)):
+        c.stroke([(6, y), (6 + length, y)], 4, DARK)
+    arrow(c, 34, 40, 34, 8, 4, 8, WAVE_BLUE)
+    arrow(c, 42, 8, 42, 40, 4, 8, ORANGE)
+
+
+def waveform_settings(c):
+    gear(c, 30, 30, 16, (105, 110, 120, 255))
+    c.rect(3, 4, 29, 22, PAPER, 2)
+    c.rect_outline(3, 4, 29, 22, 2, GREY, 2)
+    wave_line(c, 6, 26, 13, 5, RED, 2)
+
+
+def drag_handle(c):
+    c.rect(6, 6, 42, 42, (235, 240, 248, 255), 5)
+    for y in (15, 24, 33):
+        c.stroke([(13, y), (35, y)], 4, WAVE_BLUE)
+# ---- the upgrade window --------------------------------------------------------
+def burn_chip(c):
+    body = (55, 60, 70, 255)
+    for i in range(4):
+        p = 14 + i * 6.5
+        c.stroke([(p, 4), (p, 10)], 2.6, GREY)
+        c.stroke([(p, 38), (p, 44)], 2.6, GREY)
+        c.stroke([(4, p), (10, p)], 2.6, GREY)
+        c.stroke([(38, p), (44, p)], 2.6, GREY)
+    c.rect(9, 9, 39, 39, body, 3)
+    c.disc(14.5, 14.5, 1.8, LIGHT_GREY)
+    c.polygon([(27, 12), (16, 27), (23, 27), (20, 37), (32, 21), (25, 21), (29, 12)], YELLOW)
+    c.stroke([(27, 12), (16, 27), (23, 27), (20, 37), (32, 21), (25, 21), (29, 12)], 1.2, ORANGE, closed=True)
+
 
 ICONS = [
     ("word-bi", 16, word_picture("BI", (40, 100, 200, 255))),
@@ -971,6 +1122,24 @@ ICONS = [
     ("report-yaoxin", 32, report_soe),
     ("report-log", 32, report_log),
     ("xwxi", 32, link_plates),
+    ("swap", 32, swap),
+    ("open", 32, open_folder),
+    ("settings-management", 32, settings_management),
+    ("settings-device", 32, settings_device),
+    ("settings-system", 32, settings_system),
+    ("led", 32, led),
+    ("settings-factory", 32, settings_factory),
+    ("comtrade", 32, comtrade),
+    ("analog-data", 32, analog_data),
+    ("start", 32, move_to_start),
+    ("end", 32, move_to_end),
+    ("drag-left", 32, step_backward),
+    ("drag-right", 32, step_forward),
+    ("full-view", 32, full_view),
+    ("comtrade-sort", 32, sort_channels),
+    ("comtrade-setting", 32, waveform_settings),
+    ("comtrade-sort2", 16, drag_handle),
+    ("burn-chip", 32, burn_chip),
 ]
 
 IMAGES = [

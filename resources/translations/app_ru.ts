@@ -125,6 +125,21 @@
     </message>
 </context>
 <context>
+    <name>BIControlWordDialog</name>
+    <message>
+        <source>BI Control Word</source>
+        <translation>Слово входов</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>BIViewWidget</name>
     <message>
         <source>BI DISPLAY</source>
@@ -269,6 +284,99 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>CommonControlWordDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeModel</name>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Величина</translation>
+    </message>
+    <message>
+        <source>T1</source>
+        <translation>T1</translation>
+    </message>
+    <message>
+        <source>T2</source>
+        <translation>T2</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradePlotWidget</name>
+    <message>
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <source>Export Waveform</source>
+        <translation>Экспорт осциллограммы</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;JPEG Image (*.jpg)</source>
+        <translation>Изображение PNG (*.png);;Изображение JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation>Экспорт изображения</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Move to Start</source>
+        <translation>В начало</translation>
+    </message>
+    <message>
+        <source>Step Backward</source>
+        <translation>Шаг назад</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>Весь масштаб</translation>
+    </message>
+    <message>
+        <source>Step Forward</source>
+        <translation>Шаг вперёд</translation>
+    </message>
+    <message>
+        <source>Move to End</source>
+        <translation>В конец</translation>
+    </message>
+    <message>
+        <source>Sort Channels</source>
+        <translation>Порядок каналов</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+</context>
+<context>
     <name>ComtradeReader</name>
     <message>
         <source>Data file type %1 is not supported.</source>
@@ -293,6 +401,44 @@ Please try again.</source>
     <message>
         <source>The data file cannot be opened.</source>
         <translation>Не удаётся открыть файл данных.</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSettingsDialog</name>
+    <message>
+        <source>Drag to reorder values.</source>
+        <translation>Перетащите величины, чтобы изменить их порядок.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Comtrade Settings</source>
+        <translation>Настройки COMTRADE</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSortChannelDialog</name>
+    <message>
+        <source>Drag to reorder channels.</source>
+        <translation>Перетащите каналы, чтобы изменить их порядок.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Reorder the channels</source>
+        <translation>Порядок каналов</translation>
     </message>
 </context>
 <context>
@@ -379,6 +525,96 @@ Please try again.</source>
     <message>
         <source>Connection Timeout</source>
         <translation>Время ожидания истекло</translation>
+    </message>
+</context>
+<context>
+    <name>DFRListModel</name>
+    <message>
+        <source>Upload</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>Номер аварии</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>Время аварии</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операция</translation>
+    </message>
+</context>
+<context>
+    <name>DFRViewWidget</name>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>Please open the recording or upload the recording.</source>
+        <translation>Откройте осциллограмму или считайте её с устройства.</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Вкладка</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>DFR</source>
+        <translation>Аварийные осциллограммы</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>Номер аварии</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>Время аварии</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>The recorded waveform data is invalid.</source>
+        <translation>Данные осциллограммы недействительны.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Unable to save wave files.</source>
+        <translation>Не удалось сохранить файлы осциллограммы.</translation>
+    </message>
+    <message>
+        <source>Failed to load COMTRADE data.</source>
+        <translation>Не удалось загрузить данные COMTRADE.</translation>
+    </message>
+    <message>
+        <source>cfg file (*.cfg)</source>
+        <translation>Файлы cfg (*.cfg)</translation>
     </message>
 </context>
 <context>
@@ -505,6 +741,70 @@ Please try again.</source>
     <message>
         <source>Received</source>
         <translation>Принято</translation>
+    </message>
+    <message>
+        <source>Device Upgrade</source>
+        <translation>Обновление устройства</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>Выбрать файл</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>Имя файла:</translation>
+    </message>
+    <message>
+        <source>File Size:</source>
+        <translation>Размер файла:</translation>
+    </message>
+    <message>
+        <source>Download Progress:</source>
+        <translation>Ход загрузки:</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Сведения о файле</translation>
+    </message>
+    <message>
+        <source>Connection Test</source>
+        <translation>Проверка связи</translation>
+    </message>
+    <message>
+        <source>Download Program</source>
+        <translation>Загрузить программу</translation>
+    </message>
+    <message>
+        <source>Burn Program</source>
+        <translation>Записать программу</translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation>Недопустимый файл</translation>
+    </message>
+    <message>
+        <source>The selected SREC file is invalid.</source>
+        <translation>Выбранный файл SREC недопустим.</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1064 is already in use.</source>
+        <translation>Ошибка прослушивания порта. Проверьте, не занят ли порт 1064.</translation>
+    </message>
+    <message>
+        <source>Connection established successfully.</source>
+        <translation>Соединение успешно установлено.</translation>
+    </message>
+    <message>
+        <source>Failed to open the serial port. Please check if it is already in use.</source>
+        <translation>Не удалось открыть последовательный порт. Проверьте, не занят ли он.</translation>
+    </message>
+    <message>
+        <source>The device is not connected. Please connect the device first.</source>
+        <translation>Устройство не подключено. Сначала подключите устройство.</translation>
     </message>
 </context>
 <context>
@@ -828,6 +1128,30 @@ Please try again.</source>
         <source>Unknown</source>
         <translation>Неизвестно</translation>
     </message>
+    <message>
+        <source>Enter Setting Group</source>
+        <translation>Введите группу уставок</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Группа:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Unsupported Format</source>
+        <translation>Неподдерживаемый формат</translation>
+    </message>
+    <message>
+        <source>Only PNG and JPG supported.</source>
+        <translation>Поддерживаются только форматы PNG и JPG.</translation>
+    </message>
 </context>
 <context>
     <name>ReportGroupModel</name>
@@ -960,6 +1284,169 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>SettingViewWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>The number of control words does not match.</source>
+        <translation>Число управляющих слов не совпадает.</translation>
+    </message>
+    <message>
+        <source>Control Word</source>
+        <translation>Управляющее слово</translation>
+    </message>
+    <message>
+        <source>LED Control Word</source>
+        <translation>Слово светодиодов</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Жёлтый</translation>
+    </message>
+    <message>
+        <source>BO Control Word</source>
+        <translation>Слово выходов</translation>
+    </message>
+    <message>
+        <source>FUNC Control Word</source>
+        <translation>Слово функций</translation>
+    </message>
+    <message>
+        <source>COMM Control Word</source>
+        <translation>Слово связи</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Active Group:</source>
+        <translation>Активная группа:</translation>
+    </message>
+    <message>
+        <source>Upload Active Group</source>
+        <translation>Считать акт. группу</translation>
+    </message>
+    <message>
+        <source>Switch Active Group</source>
+        <translation>Сменить акт. группу</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Группа:</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>BI Control Word</source>
+        <translation>Слово входов</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Нет соединения</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>Устройство ещё не подключено. Сначала выполните подключение.</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Считывание...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>Считывание выполнено</translation>
+    </message>
+    <message>
+        <source>There are invalid new settings in the table. Please re-enter.</source>
+        <translation>В таблице есть недопустимые новые уставки. Введите их заново.</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>Запись...</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>Запись выполнена</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Запись не удалась</translation>
+    </message>
+    <message>
+        <source>Restarting...</source>
+        <translation>Перезапуск...</translation>
+    </message>
+    <message>
+        <source>Upload Failed</source>
+        <translation>Считывание не удалось</translation>
+    </message>
+    <message>
+        <source>Upload Successful</source>
+        <translation>Считывание выполнено</translation>
+    </message>
+    <message>
+        <source>Failed to switch the active group, which has not been set before.</source>
+        <translation>Не удалось сменить активную группу: эта группа ещё не задана.</translation>
+    </message>
+    <message>
+        <source>Switch active group successful</source>
+        <translation>Активная группа сменена</translation>
+    </message>
+    <message>
+        <source>The new settings have been modified. Please download them before saving.</source>
+        <translation>Новые уставки изменены. Запишите их в устройство перед сохранением.</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>Сохранить файл Excel</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Файлы Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось сохранить файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>Файл успешно сохранён. Открыть папку, в которой он находится?</translation>
+    </message>
+    <message>
+        <source>Open Excel File</source>
+        <translation>Открыть файл Excel</translation>
+    </message>
+    <message>
+        <source>Failed to open the file. Please check if the file is currently open or in use.</source>
+        <translation>Не удалось открыть файл. Проверьте, не открыт ли он и не используется ли другой программой.</translation>
+    </message>
+    <message>
+        <source>Setting names do not match.</source>
+        <translation>Названия уставок не совпадают.</translation>
+    </message>
+    <message>
+        <source>Open success.</source>
+        <translation>Файл открыт.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsGroupModel</name>
     <message>
         <source>Name</source>
@@ -984,6 +1471,29 @@ Please try again.</source>
     <message>
         <source>Value Range</source>
         <translation>Диапазон</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWidget</name>
+    <message>
+        <source>PROT SET</source>
+        <translation>УСТ. ЗАЩИТ</translation>
+    </message>
+    <message>
+        <source>DEV SET</source>
+        <translation>ПАРАМ. УСТР.</translation>
+    </message>
+    <message>
+        <source>SYS SET</source>
+        <translation>СИСТ. ПАРАМ.</translation>
+    </message>
+    <message>
+        <source>LED SET</source>
+        <translation>СВЕТОДИОДЫ</translation>
+    </message>
+    <message>
+        <source>FACTORY</source>
+        <translation>ЗАВОДСКИЕ</translation>
     </message>
 </context>
 <context>

@@ -125,6 +125,21 @@
     </message>
 </context>
 <context>
+    <name>BIControlWordDialog</name>
+    <message>
+        <source>BI Control Word</source>
+        <translation>开入控制字</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>BIViewWidget</name>
     <message>
         <source>BI DISPLAY</source>
@@ -269,6 +284,99 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>CommonControlWordDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeModel</name>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>T1</source>
+        <translation>T1</translation>
+    </message>
+    <message>
+        <source>T2</source>
+        <translation>T2</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradePlotWidget</name>
+    <message>
+        <source> ms</source>
+        <translation> 毫秒</translation>
+    </message>
+    <message>
+        <source>Export Waveform</source>
+        <translation>导出波形</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;JPEG Image (*.jpg)</source>
+        <translation>PNG 图像 (*.png);;JPEG 图像 (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation>导出图像</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Move to Start</source>
+        <translation>移到开头</translation>
+    </message>
+    <message>
+        <source>Step Backward</source>
+        <translation>后退一步</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>重置视图</translation>
+    </message>
+    <message>
+        <source>Step Forward</source>
+        <translation>前进一步</translation>
+    </message>
+    <message>
+        <source>Move to End</source>
+        <translation>移到末尾</translation>
+    </message>
+    <message>
+        <source>Sort Channels</source>
+        <translation>通道排序</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
     <name>ComtradeReader</name>
     <message>
         <source>Data file type %1 is not supported.</source>
@@ -293,6 +401,44 @@ Please try again.</source>
     <message>
         <source>The data file cannot be opened.</source>
         <translation>无法打开数据文件。</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSettingsDialog</name>
+    <message>
+        <source>Drag to reorder values.</source>
+        <translation>拖动以调整数值的显示顺序。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Comtrade Settings</source>
+        <translation>Comtrade 设置</translation>
+    </message>
+</context>
+<context>
+    <name>ComtradeSortChannelDialog</name>
+    <message>
+        <source>Drag to reorder channels.</source>
+        <translation>拖动以调整通道顺序。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Reorder the channels</source>
+        <translation>调整通道顺序</translation>
     </message>
 </context>
 <context>
@@ -379,6 +525,96 @@ Please try again.</source>
     <message>
         <source>Connection Timeout</source>
         <translation>连接超时</translation>
+    </message>
+</context>
+<context>
+    <name>DFRListModel</name>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>故障序号</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>故障时间</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>DFRViewWidget</name>
+    <message>
+        <source>New Tab</source>
+        <translation>新建标签页</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接设备，请先连接。</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Please open the recording or upload the recording.</source>
+        <translation>请打开录波文件或从装置上传录波。</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>标签页</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>DFR</source>
+        <translation>故障录波</translation>
+    </message>
+    <message>
+        <source>Fault Number</source>
+        <translation>故障序号</translation>
+    </message>
+    <message>
+        <source>Fault Time</source>
+        <translation>故障时间</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>The recorded waveform data is invalid.</source>
+        <translation>录波数据无效。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Unable to save wave files.</source>
+        <translation>无法保存录波文件。</translation>
+    </message>
+    <message>
+        <source>Failed to load COMTRADE data.</source>
+        <translation>加载 COMTRADE 数据失败。</translation>
+    </message>
+    <message>
+        <source>cfg file (*.cfg)</source>
+        <translation>cfg 文件 (*.cfg)</translation>
     </message>
 </context>
 <context>
@@ -505,6 +741,70 @@ Please try again.</source>
     <message>
         <source>Received</source>
         <translation>接收</translation>
+    </message>
+    <message>
+        <source>Device Upgrade</source>
+        <translation>装置升级</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>文件名：</translation>
+    </message>
+    <message>
+        <source>File Size:</source>
+        <translation>文件大小：</translation>
+    </message>
+    <message>
+        <source>Download Progress:</source>
+        <translation>下载进度：</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>文件信息</translation>
+    </message>
+    <message>
+        <source>Connection Test</source>
+        <translation>连接测试</translation>
+    </message>
+    <message>
+        <source>Download Program</source>
+        <translation>下载程序</translation>
+    </message>
+    <message>
+        <source>Burn Program</source>
+        <translation>烧写程序</translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation>无效文件</translation>
+    </message>
+    <message>
+        <source>The selected SREC file is invalid.</source>
+        <translation>所选的 SREC 文件无效。</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1064 is already in use.</source>
+        <translation>端口监听错误。请检查端口 1064 是否已被占用。</translation>
+    </message>
+    <message>
+        <source>Connection established successfully.</source>
+        <translation>连接建立成功。</translation>
+    </message>
+    <message>
+        <source>Failed to open the serial port. Please check if it is already in use.</source>
+        <translation>打开串口失败。请检查串口是否已被占用。</translation>
+    </message>
+    <message>
+        <source>The device is not connected. Please connect the device first.</source>
+        <translation>装置未连接。请先连接装置。</translation>
     </message>
 </context>
 <context>
@@ -828,6 +1128,30 @@ Please try again.</source>
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
+    <message>
+        <source>Enter Setting Group</source>
+        <translation>输入定值区号</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>定值区：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Unsupported Format</source>
+        <translation>不支持的格式</translation>
+    </message>
+    <message>
+        <source>Only PNG and JPG supported.</source>
+        <translation>仅支持 PNG 和 JPG 格式。</translation>
+    </message>
 </context>
 <context>
     <name>ReportGroupModel</name>
@@ -960,6 +1284,169 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>SettingViewWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The number of control words does not match.</source>
+        <translation>控制字数量不匹配。</translation>
+    </message>
+    <message>
+        <source>Control Word</source>
+        <translation>控制字</translation>
+    </message>
+    <message>
+        <source>LED Control Word</source>
+        <translation>LED 控制字</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>BO Control Word</source>
+        <translation>开出控制字</translation>
+    </message>
+    <message>
+        <source>FUNC Control Word</source>
+        <translation>功能控制字</translation>
+    </message>
+    <message>
+        <source>COMM Control Word</source>
+        <translation>通信控制字</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Active Group:</source>
+        <translation>当前定值区：</translation>
+    </message>
+    <message>
+        <source>Upload Active Group</source>
+        <translation>上传当前定值区</translation>
+    </message>
+    <message>
+        <source>Switch Active Group</source>
+        <translation>切换当前定值区</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>定值区：</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>BI Control Word</source>
+        <translation>开入控制字</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Not connected to the device yet. Please connect first.</source>
+        <translation>尚未连接设备，请先连接。</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>正在上传...</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation>上传成功</translation>
+    </message>
+    <message>
+        <source>There are invalid new settings in the table. Please re-enter.</source>
+        <translation>表中有无效的新定值，请重新输入。</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>正在下载...</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>下载成功</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Restarting...</source>
+        <translation>正在重启...</translation>
+    </message>
+    <message>
+        <source>Upload Failed</source>
+        <translation>上传失败</translation>
+    </message>
+    <message>
+        <source>Upload Successful</source>
+        <translation>上传成功</translation>
+    </message>
+    <message>
+        <source>Failed to switch the active group, which has not been set before.</source>
+        <translation>切换当前定值区失败，该定值区尚未设置。</translation>
+    </message>
+    <message>
+        <source>Switch active group successful</source>
+        <translation>切换当前定值区成功</translation>
+    </message>
+    <message>
+        <source>The new settings have been modified. Please download them before saving.</source>
+        <translation>新定值已修改，请先下载再保存。</translation>
+    </message>
+    <message>
+        <source>Save Excel File</source>
+        <translation>保存 Excel 文件</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Failed to save the file. Please check if the file is currently open or in use.</source>
+        <translation>文件保存失败。请检查该文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>The file was saved successfully. Do you want to open the folder containing the file?</source>
+        <translation>文件保存成功。是否打开文件所在的文件夹？</translation>
+    </message>
+    <message>
+        <source>Open Excel File</source>
+        <translation>打开 Excel 文件</translation>
+    </message>
+    <message>
+        <source>Failed to open the file. Please check if the file is currently open or in use.</source>
+        <translation>文件打开失败。请检查该文件是否已被打开或正在使用。</translation>
+    </message>
+    <message>
+        <source>Setting names do not match.</source>
+        <translation>定值名称不匹配。</translation>
+    </message>
+    <message>
+        <source>Open success.</source>
+        <translation>打开成功。</translation>
+    </message>
+</context>
+<context>
     <name>SettingsGroupModel</name>
     <message>
         <source>Name</source>
@@ -984,6 +1471,29 @@ Please try again.</source>
     <message>
         <source>Value Range</source>
         <translation>范围</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWidget</name>
+    <message>
+        <source>PROT SET</source>
+        <translation>保护定值</translation>
+    </message>
+    <message>
+        <source>DEV SET</source>
+        <translation>装置参数</translation>
+    </message>
+    <message>
+        <source>SYS SET</source>
+        <translation>系统参数</translation>
+    </message>
+    <message>
+        <source>LED SET</source>
+        <translation>LED 设置</translation>
+    </message>
+    <message>
+        <source>FACTORY</source>
+        <translation>出厂设置</translation>
     </message>
 </context>
 <context>

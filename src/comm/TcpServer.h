@@ -20,6 +20,9 @@ public:
     // For a receiver that will not serve a descriptor: closes it, so the
     // device sees the connection end instead of an open but silent socket.
     static void closeDescriptor(qintptr descriptor);
+    // The address the connection of a descriptor comes from, read before
+    // any link adopts it; null when the descriptor is no connected socket.
+    static QHostAddress peerAddress(qintptr descriptor);
 
 signals:
     void nextDescriptor(qintptr descriptor);

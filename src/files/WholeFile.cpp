@@ -58,7 +58,7 @@ bool WholeFileWriter::copyFrom(QIODevice& source)
     return false;
 }
 
-bool WholeFileWriter::commit()
+bool WholeFileWriter::flush()
 {
     if (m_done)
         return false;
@@ -72,6 +72,13 @@ bool WholeFileWriter::commit()
         cancel();
         return false;
     }
+    return true;
+}
+
+bool WholeFileWriter::commit()
+{
+    if (!flush())
+        return false;
     m_done = true;
     if (!m_file.commit()) {
         m_failed = true;

@@ -29,6 +29,11 @@ public:
     bool write(const char* data, qint64 size);
     // Copies the source from its current position to its end.
     bool copyFrom(QIODevice& source);
+    // Checks that everything written reached the temporary file (the
+    // writes, the flush, the error state) without putting it in place, so
+    // that several files can be put in place only once all of them are
+    // whole. False, and the temporary file removed, after any failure.
+    bool flush();
     // Puts the file in place; false (and nothing changed) after any failure.
     bool commit();
     // Drops the temporary file; the target is left as it was.

@@ -55,6 +55,17 @@ QVariant alignment(int column)
     }
 }
 
+// A new value that names no finite number: a text that does not convert
+// (a workbook cell), NaN or an infinity.
+bool isInvalidNewValue(const QVariant& value)
+{
+    if (!value.isValid())
+        return false;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return !ok || !std::isfinite(number);
+}
+
 bool isMarked(const QVariant& background)
 {
     if (!background.canConvert<QColor>())
@@ -233,6 +244,8 @@ QVariant SettingsGroupModel::displayData(const SettingItem& item, int column) co
     case NewValueColumn: {
         if (!item.newValue.isValid())
             return QString();
+        if (isInvalidNewValue(item.newValue))
+            return item.newValue.toString();
         if (s.type() == Setting::EnumType)
             return enumText(s.unit(), variantToInt(item.newValue));
         const double v = item.newValue.toDouble();
@@ -259,6 +272,8 @@ QVariant SettingsGroupModel::backgroundData(const SettingItem& item) const
 {
     if (!item.newValue.isValid())
         return {};
+    if (isInvalidNewValue(item.newValue))
+        return QColor(Qt::red);
     const float value = variantToFloat(item.newValue);
     if (value < toFloat(item.setting.min()) || value > toFloat(item.setting.max()))
         return QColor(Qt::red);
@@ -288,6 +303,8 @@ bool SettingsGroupModel::isModified(const SettingItem& item) const
 {
     if (!item.newValue.isValid())
         return false;
+    if (isInvalidNewValue(item.newValue))
+        return true;
     const float value = toFloat(item.setting.value());
     if (item.setting.type() == Setting::Bitmask)
         return variantToInt(item.newValue) != toInt(value);

@@ -18,7 +18,8 @@ struct SettingItem
 
 // One setting group in six columns: Name, Value, New Value, Unit, Precision,
 // Value Range. Only New Value is editable; it turns red outside the
-// setting's range and yellow when it differs from the uploaded value.
+// setting's range or when it names no finite number (shown as it stands),
+// and yellow when it differs from the uploaded value.
 class SettingsGroupModel : public QAbstractTableModel
 {
     Q_OBJECT

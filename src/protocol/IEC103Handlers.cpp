@@ -235,10 +235,15 @@ void IEC103MessageDispatcher::handleActiveSettingGroup(const QByteArray& asdu, c
 {
     if (!hasValidItems(asdu, parsed))
         return;
-    if (parsed.items.first().kod == kKodValue)
-        emit activeSettingGroupReady(decodeItemValues(parsed.items.first()).toInt());
-    else
+    if (parsed.items.first().kod != kKodValue) {
         noSuchKod();
+        return;
+    }
+    // Invalid data names no group: reported like a refused switch.
+    if (parsed.cot == kCotReadInvalid)
+        emit activeSettingGroupReady(-1);
+    else
+        emit activeSettingGroupReady(decodeItemValues(parsed.items.first()).toInt());
 }
 
 // --- general interrogation and spontaneous data ---

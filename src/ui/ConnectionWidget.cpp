@@ -101,16 +101,21 @@ void ConnectionWidget::setupUI(bool compact)
     m_ipEdit->setPlaceholderText(tr("Enter IP address"));
     m_findButton = new QPushButton(QIcon(QStringLiteral(":/icon/find.png")), tr("Find"), this);
     m_findButton->setObjectName(QStringLiteral("findButton"));
+    // Enter in the dialog must never press Find (it announces to every
+    // broadcast address) or Refresh: only Connect is the dialog's default.
+    m_findButton->setAutoDefault(false);
     m_serialPortBox = new QComboBox(this);
     m_serialPortBox->setObjectName(QStringLiteral("serialPortBox"));
     m_refreshButton = new QPushButton(QIcon(QStringLiteral(":/icon/refresh.png")), tr("Refresh"), this);
     m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    m_refreshButton->setAutoDefault(false);
     m_baudRateBox = new QComboBox(this);
     m_baudRateBox->setObjectName(QStringLiteral("baudRateBox"));
     m_baudRateBox->addItems({QStringLiteral("19200"), QStringLiteral("38400")});
     m_baudRateBox->setCurrentText(kDefaultBaud);
     m_connectButton = new QPushButton(QIcon(QStringLiteral(":/icon/connect.png")), tr("Connect"), this);
     m_connectButton->setObjectName(QStringLiteral("connectButton"));
+    m_connectButton->setDefault(true);
 
     auto* methodGroup = new QGroupBox(tr("Connection Method"), this);
     auto* grid = new QGridLayout(methodGroup);
@@ -282,7 +287,7 @@ void ConnectionWidget::storeIp(const QString& text)
 
 void ConnectionWidget::showNote(const QString& title, const QString& text, const QString& icon)
 {
-    AutoCloseDialog note(title, text, QIcon(icon), kMessageSeconds, QString(), QString(), this);
+    AutoCloseDialog note(title, text, QIcon(icon), kMessageSeconds, QString(), QString(), nullptr);
     note.exec();
 }
 

@@ -144,7 +144,7 @@ void UdpDeviceFinderWidget::startDeviceSearch()
     if (!m_server->startListening(m_serverPort)) {
         // The look of a running search stays, so the button tries again.
         AutoCloseDialog note(tr("Disconnected"), tr("Port listening error. Please check if port 1048 is already in use."),
-                             QIcon(QStringLiteral(":/icon/warning.png")), kQuestionSeconds, QString(), QString(), this);
+                             QIcon(QStringLiteral(":/icon/warning.png")), kQuestionSeconds, QString(), QString(), nullptr);
         note.exec();
         return;
     }
@@ -325,7 +325,7 @@ void UdpDeviceFinderWidget::closeEvent(QCloseEvent* event)
     AutoCloseDialog question(tr("Device Discovery Tool"),
                              tr("Closing the window will stop searching for devices. Do you want to continue?"),
                              QIcon(QStringLiteral(":/icon/question.png")), kQuestionSeconds, QString(), QString(),
-                             this);
+                             nullptr);
     if (question.exec() == QDialog::Accepted) {
         stopDeviceSearch();
         closeAllSockets();

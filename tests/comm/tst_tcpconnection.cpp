@@ -10,6 +10,11 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 const QByteArray kAsduA = QByteArray::fromHex("0A 81 2A 01 FE F1 00 01 04 00 0A");
 const QByteArray kAsduB = QByteArray::fromHex("0A 81 2A 01 FE F1 00 02");
@@ -239,6 +244,70 @@ private slots:
         server.stopListening();
         QCOMPARE(log.messages(QtInfoMsg),
                  QStringList({"Server stopped listening.", "Server was not listening."}));
+    }
+
+    void peerAddressOfDescriptor_data()
+    {
+        QTest::addColumn<QString>("listen");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("127.0.0.1") << "127.0.0.1" << "127.0.0.1";
+        QTest::newRow("second host") << "127.0.0.1" << "127.0.0.2";
+    }
+
+    void peerAddressOfDescriptor()
+    {
+        QFETCH(QString, listen);
+        QFETCH(QString, from);
+        TcpServer server;
+        server.setListenAddress(QHostAddress(listen));
+        QVERIFY(server.startListening(0));
+        RelayPeer peer;
+        QVERIFY(peer.setLocalAddress(QHostAddress(from)));
+        const qintptr descriptor = acceptOne(server, peer);
+        QVERIFY(descriptor >= 0);
+        const QHostAddress address = TcpServer::peerAddress(descriptor);
+        QCOMPARE(address.protocol(), QAbstractSocket::IPv4Protocol);
+        QCOMPARE(address.toString(), from);
+        // Reading the address leaves the connection to whoever adopts it.
+        QVERIFY(peer.waitForLink(true));
+        TcpServer::closeDescriptor(descriptor);
+        QVERIFY(peer.waitForLink(false));
+    }
+
+    void peerAddressOfMappedPeer()
+    {
+        // A dual-stack socket sees an IPv4 peer as ::ffff:a.b.c.d; kept on
+        // loopback by listening on the mapped 127.0.0.1.
+        const int listener = ::socket(AF_INET6, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        const int off = 0;
+        QCOMPARE(::setsockopt(listener, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off), 0);
+        sockaddr_in6 local{};
+        local.sin6_family = AF_INET6;
+        QCOMPARE(::inet_pton(AF_INET6, "::ffff:127.0.0.1", &local.sin6_addr), 1);
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+        QCOMPARE(::listen(listener, 1), 0);
+        socklen_t length = sizeof local;
+        QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length), 0);
+
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, ntohs(local.sin6_port));
+        QVERIFY(client.waitForConnected(5000));
+        const int accepted = ::accept(listener, nullptr, nullptr);
+        ::close(listener);
+        QVERIFY(accepted >= 0);
+        const QHostAddress address = TcpServer::peerAddress(accepted);
+        ::close(accepted);
+        QCOMPARE(address.protocol(), QAbstractSocket::IPv4Protocol);
+        QCOMPARE(address.toString(), QString("127.0.0.1"));
+    }
+
+    void peerAddressOfNoConnection()
+    {
+        QVERIFY(TcpServer::peerAddress(-1).isNull());
+        QTcpServer listening;
+        QVERIFY(listening.listen(QHostAddress::LocalHost));
+        QVERIFY(TcpServer::peerAddress(listening.socketDescriptor()).isNull());
     }
 
     void unservedDescriptorIsClosed()

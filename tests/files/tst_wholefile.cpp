@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 // Saving a file whole: under a file-size limit (as on a full disk) the save
 // fails, the earlier file keeps its bytes and no temporary file stays.
 
@@ -146,6 +148,69 @@ private slots:
         }
         QCOMPARE(contents(file), QByteArray("one two"));
         QCOMPARE(filesBeside("pieces"), QStringList{"pieces.txt"});
+    }
+
+    // Several files put in place together: each is flushed and checked
+    // first, and only when all are whole are they committed.
+    void flushChecksWithoutPuttingInPlace_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("no limit") << 0 << true;
+        // 5000 bytes stay in the write buffer: the limit strikes at the flush.
+        QTest::newRow("fails at the flush") << 1000 << false;
+    }
+
+    void flushChecksWithoutPuttingInPlace()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, whole);
+        const QString name = QStringLiteral("flushed-%1.bin").arg(limit);
+        const QString file = path(name);
+        const QByteArray earlier = pattern(300);
+        QVERIFY(saveFileWhole(file, earlier));
+        const QByteArray later = pattern(5000);
+
+        WholeFileWriter writer(file);
+        QVERIFY(writer.open());
+        QVERIFY(writer.write(later));
+        bool flushed = false;
+        {
+            std::unique_ptr<FileSizeLimit> lowered;
+            if (limit > 0) {
+                lowered = std::make_unique<FileSizeLimit>(rlim_t(limit));
+                QVERIFY(lowered->isSet());
+            }
+            flushed = writer.flush();
+        }
+        QCOMPARE(flushed, whole);
+        QCOMPARE(writer.hasFailed(), !whole);
+        // Flushed or not, the earlier file is still the one in place.
+        QCOMPARE(contents(file), earlier);
+        if (!whole) {
+            QVERIFY(!writer.errorString().isEmpty());
+            QCOMPARE(filesBeside(name), QStringList{name}); // the temporary file is gone
+            QVERIFY(!writer.commit());
+            QCOMPARE(contents(file), earlier);
+            return;
+        }
+        QVERIFY(writer.commit());
+        QCOMPARE(contents(file), later);
+        QCOMPARE(filesBeside(name), QStringList{name});
+    }
+
+    void cancelAfterFlushKeepsTheEarlierFile()
+    {
+        const QString file = path("flushed-then-cancelled.txt");
+        QVERIFY(saveFileWhole(file, QByteArray("earlier")));
+        WholeFileWriter writer(file);
+        QVERIFY(writer.open());
+        QVERIFY(writer.write(QByteArray("later")));
+        QVERIFY(writer.flush());
+        writer.cancel();
+        QVERIFY(!writer.commit());
+        QCOMPARE(contents(file), QByteArray("earlier"));
+        QCOMPARE(filesBeside("flushed-then-cancelled"), QStringList{"flushed-then-cancelled.txt"});
     }
 
     void aWriteBeforeOpenFails()

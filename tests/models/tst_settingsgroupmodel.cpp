@@ -390,7 +390,13 @@ private slots:
                                         << false;
         QTest::newRow("beyond the float range") << unbounded << QVariant(1e300) << "red" << kEditableOnly << true
                                                 << true;
-        QTest::newRow("NaN new value") << f << QVariant(kNaN) << "yellow" << kEditableOnly << true << false;
+        QTest::newRow("NaN new value") << f << QVariant(kNaN) << "red" << kEditableOnly << true << true;
+        QTest::newRow("infinite new value, no upper bound")
+            << makeSetting(S::Float, "A", 1, 0, kInf, 2) << QVariant(kInf) << "red" << kEditableOnly << true << true;
+        QTest::newRow("text that names no number") << f << QVariant("1,5x") << "red" << kEditableOnly << true << true;
+        QTest::newRow("text of a number") << f << QVariant("2.5") << "yellow" << kEditableOnly << true << false;
+        QTest::newRow("unconvertible control word") << word << QVariant("00FG") << "red" << kEditableOnly << true
+                                                    << true;
         QTest::newRow("NaN range") << nanRange << QVariant(2.0) << "yellow" << kEditableOnly << true << false;
     }
 
@@ -418,6 +424,34 @@ private slots:
         }
         if (!newValue.isValid())
             QCOMPARE(model.data(cell).toString(), QString());
+    }
+
+    void invalidNewValueTexts_data()
+    {
+        QTest::addColumn<Setting>("setting");
+        QTest::addColumn<QVariant>("newValue");
+        QTest::addColumn<QString>("text");
+        using S = Setting;
+        QTest::newRow("text as it stands") << makeSetting(S::Float, "A", 1, 0, 10, 2) << QVariant("abc") << "abc";
+        QTest::newRow("NaN") << makeSetting(S::Float, "A", 1, 0, 10, 2) << QVariant(kNaN) << "nan";
+        QTest::newRow("infinity") << makeSetting(S::Integer, "s", 1, 0, 10, 0) << QVariant(-kInf) << "-inf";
+        QTest::newRow("enumeration text") << makeSetting(S::EnumType, "NF_SW", 1, 0, 1) << QVariant("x: On")
+                                          << "x: On";
+        QTest::newRow("control word text") << makeSetting(S::Bitmask, "BO", 1, 0, 65535) << QVariant("00FG")
+                                           << "00FG";
+        QTest::newRow("text of a number") << makeSetting(S::Float, "A", 1, 0, 10, 2) << QVariant("2.5") << "2.50";
+    }
+
+    void invalidNewValueTexts()
+    {
+        QFETCH(Setting, setting);
+        QFETCH(QVariant, newValue);
+        QFETCH(QString, text);
+        SettingsGroupModel model;
+        model.setSettingsGroup(groupOf({setting}));
+        const QModelIndex cell = model.index(0, SettingsGroupModel::NewValueColumn);
+        QVERIFY(model.setData(cell, newValue, Qt::EditRole));
+        QCOMPARE(model.data(cell).toString(), text);
     }
 
     void firstOfSeveral()

@@ -6,8 +6,6 @@ using namespace PeerAsdu;
 
 namespace {
 constexpr uchar kKodValue = 1;
-constexpr uchar kKodRange = 3;
-constexpr uchar kKodPrecision = 5;
 constexpr uchar kKodFactor = 6;
 constexpr uchar kKodUnit = 9;
 constexpr uchar kKodName = 10;
@@ -48,6 +46,8 @@ RelayPeer::Responder ScriptedRelay::responder(int gapMs)
         const int delayMs = answerDelayMs(request);
         for (const QByteArray& answer : answers(request))
             replies << PeerReply{answer, replies.isEmpty() ? delayMs : gapMs};
+        if (takeLinkDrop())
+            replies << PeerReply{QByteArray(), replies.isEmpty() ? delayMs : gapMs, 1, 0, true};
         return replies;
     };
 }
@@ -68,6 +68,9 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
     QList<QByteArray> recordAnswers;
     if (answerRecords(request, &recordAnswers))
         return recordAnswers;
+    QList<QByteArray> scripted;
+    if (answerFaultRecord(request, &scripted))
+        return scripted;
     const uchar type = uchar(request.at(0));
     if (type == 0x14 && request.size() == 8)
         return {identification(address, QStringLiteral("ZR301"), QStringLiteral("V2.10"), 0xBEEF, 2, 1)};
@@ -99,22 +102,6 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
     return {};
 }
 
-QList<Item> ScriptedRelay::settingItems(uchar kod) const
-{
-    QList<Item> items;
-    for (const SettingPoint& s : settingGroups.value(m_selectedSettingGroup)) {
-        switch (kod) {
-        case kKodName: items << text(3, s.entry, kod, s.name); break;
-        case kKodUnit: items << text(3, s.entry, kod, s.unit); break;
-        case kKodPrecision: items << unsignedValue(3, s.entry, kod, s.precision, 1); break;
-        case kKodRange: items << reals(3, s.entry, kod, {s.min, s.max, s.step}); break;
-        case kKodValue: items << real(3, s.entry, kod, s.value); break;
-        default: break;
-        }
-    }
-    return items;
-}
-
 QList<QByteArray> ScriptedRelay::answerRead(const QByteArray& request, uchar rii, const Item& what)
 {
     const uchar inf = uchar(request.at(5));
@@ -122,7 +109,7 @@ QList<QByteArray> ScriptedRelay::answerRead(const QByteArray& request, uchar rii
     switch (what.group) {
     case 0:
         if (what.entry == 3)
-            return answer({unsignedValue(0, 3, kKodValue, m_activeSettingGroup, 1)});
+            return answerActiveGroupRead(inf, rii);
         return {};
     case 3:
         return answer(settingItems(what.kod));
@@ -182,7 +169,7 @@ QList<QByteArray> ScriptedRelay::answerWrite(const QByteArray& request, uchar in
         }
         return echo(done);
     case 3:
-        return echo(settingGroups.contains(m_selectedSettingGroup) ? done : 0x29);
+        return answerSettingWrite(inf, rii, items);
     case 11:
         return answerBinaryOutput(inf, rii, items);
     case 14:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FaultRecordScript.h"
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
 #include "ScriptedRelayRecords.h"
@@ -36,7 +37,28 @@ public:
         float max = 0;
         float step = 0;
         float value = 0;
+        // Settings pages (ScriptedRelaySettings.cpp). width 0: the value goes
+        // out as a float; 1 to 8: word as an unsigned of that many bytes.
+        uchar width = 0;
+        quint32 word = 0;
+        int precisionLead = -1;      // >= 0: two precision numbers, this one first
+        QString precisionText = {};  // not empty: the precision as this text
+        bool malformedRange = false; // a range of two numbers
+        bool valueOnly = false;      // in the values answer alone
+        bool noValue = false;        // left out of the values answer
     };
+    // One item of a group 3 write as the device read it by its GDD.
+    struct SettingWrite
+    {
+        uchar inf = 0;
+        uchar entry = 0;
+        uchar type = 0;
+        uchar size = 0;
+        QByteArray data;
+        bool readable = false; // a float (GDD 6 or 7, 4 bytes) or an unsigned of 1 to 4 bytes
+        double value = 0;
+    };
+    enum class WriteAnswer { Accept, Refuse, Silent };
 
     static constexpr uchar kAddress = 3;
     static constexpr quint16 kFan = 0x0102;
@@ -69,10 +91,18 @@ public:
     QMap<quint16, int> lateReadsMs;               // reads answered after a delay
     RecordsScript records;                        // reports, binary input names, links
     RecordsSeen recordsSeen();                    // what the relay saw of them
+    // Group 3 writes: confirmed, acknowledged (and applied), refused or not answered.
+    WriteAnswer confirmAnswer = WriteAnswer::Accept; // write with confirmation
+    WriteAnswer executeAnswer = WriteAnswer::Accept; // write with execution
+    uchar activeGroupCause = 0x2A;                   // of the active-group answer
+    QList<SettingWrite> settingWrites();             // every item written, in order
+    void setActiveSettingGroup(uchar group);
     // Measurement and binary output pages (ScriptedRelayMeasure.cpp).
     QList<PeerAsdu::Item> interrogationExtras;    // appended to every GI answer as they stand
     bool pulseFreezeAnswered = true;              // false: freezes get no answer
     QSet<uchar> silentBoEntries;                  // binary outputs whose writes get no answer
+    // The fault-record page (ScriptedRelayFault.cpp).
+    FaultRecordScript faultRecord;
 
 private:
     bool answerRecords(const QByteArray& request, QList<QByteArray>* answers);
@@ -80,12 +110,18 @@ private:
     QList<QByteArray> answerWrite(const QByteArray& request, uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerDisturbance(const QByteArray& request);
     QList<PeerAsdu::Item> settingItems(uchar kod) const;
+    QList<QByteArray> answerSettingWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    QList<QByteArray> answerActiveGroupRead(uchar inf, uchar rii);
     QList<QByteArray> answerPulseWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerBinaryOutput(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    bool answerFaultRecord(const QByteArray& request, QList<QByteArray>* answers);
+    bool takeLinkDrop();
 
     QMutex m_mutex;
     uchar m_selectedSettingGroup = 0;
     uchar m_activeSettingGroup = 1;
     uchar m_reportType = 0;
     RecordsSeen m_recordsSeen;
+    QList<SettingWrite> m_settingWrites;
+    FaultRecordScript::Progress m_faultProgress;
 };

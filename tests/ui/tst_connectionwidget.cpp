@@ -285,8 +285,21 @@ private slots:
         QTest::keyClick(f.ip, Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(f.emitted().size(), emissions);
+        // Find announces to every broadcast address: Enter never presses it.
+        QCOMPARE(f.signals_.texts("startFinding").size(), 0);
         QCOMPARE(watcher.count(), 0);
         QVERIFY(f.dialog.isVisible());
+
+        // A second Enter, during the attempt or after a refused one,
+        // presses nothing, wherever the focus went.
+        for (QWidget* focus : QList<QWidget*>{f.ip, f.toggle, f.find}) {
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        QTest::qWait(50);
+        QCOMPARE(f.emitted().size(), emissions);
+        QCOMPARE(f.signals_.texts("startFinding").size(), 0);
+        QCOMPARE(watcher.count(), 0);
     }
 
     void connectToIpFillsInAndConnects()

@@ -1,0 +1,749 @@
+#include "DeviceTemplates.h"
+#include "GuiTestMain.h"
+#include "HexText.h"
+#include "SettingsGroupModel.h"
+#include "SettingsTestKit.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+// A settings category page against the scripted relay over TCP: upload,
+// download, the active group, what the page shows and the frames the relay
+// received, byte for byte.
+
+using Point = ScriptedRelay::SettingPoint;
+using Points = QList<Point>;
+Q_DECLARE_METATYPE(Point)
+Q_DECLARE_METATYPE(Points)
+
+namespace {
+
+const QString kCodePrompt = QStringLiteral("Please enter the operation confirm code: ");
+const QString kInvalid = QStringLiteral("Error: There are invalid new settings in the table. Please re-enter.");
+
+Point withPrecisionText(Point point, const QString& text)
+{
+    point.precisionText = text;
+    return point;
+}
+
+Point malformed(Point point)
+{
+    point.malformedRange = true;
+    return point;
+}
+
+Point withoutValue(Point point)
+{
+    point.noValue = true;
+    return point;
+}
+
+Point valueOnly(Point point)
+{
+    point.valueOnly = true;
+    return point;
+}
+
+QList<int> kindsOf(const SettingsGroupModel* model)
+{
+    QList<int> kinds;
+    for (const Setting& setting : model->settingsGroup().settings())
+        kinds << setting.type();
+    return kinds;
+}
+
+QList<int> entriesOf(const SettingsGroupModel* model)
+{
+    QList<int> entries;
+    for (const Setting& setting : model->settingsGroup().settings())
+        entries << setting.ioa();
+    return entries;
+}
+
+QStringList visibleWordButtons(const SettingViewWidget& page)
+{
+    QStringList names;
+    for (const char* name : {"biButton", "boButton", "ledButton", "funcButton", "commButton"}) {
+        if (page.findChild<QPushButton*>(QLatin1String(name))->isVisibleTo(&page))
+            names << QLatin1String(name);
+    }
+    return names;
+}
+
+// The edits of a case: "row=text".
+void applyEdits(PageFixture& f, const QStringList& edits)
+{
+    for (const QString& edit : edits) {
+        const int row = edit.section(QLatin1Char('='), 0, 0).toInt();
+        typeIntoCell(f.table(), f.newValueCell(row), edit.section(QLatin1Char('='), 1));
+    }
+}
+
+Points fillers(int count, uchar firstEntry)
+{
+    Points points;
+    for (int i = 0; i < count; ++i)
+        points << floatPoint(uchar(firstEntry + i), QStringLiteral("F%1").arg(i), QStringLiteral("A"), 1, 0, 10, 2);
+    return points;
+}
+
+} // namespace
+
+class TestSettingViewWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        G_nfMaps.insert(QStringLiteral("NF_MODE"), {QStringLiteral("0:Off"), QStringLiteral("1:On")});
+    }
+
+    void uploadAssemblesRows_data()
+    {
+        QTest::addColumn<Points>("points");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QList<int>>("entries");
+        QTest::addColumn<QStringList>("buttons");
+
+        const int F = Setting::Float, I = Setting::Integer, E = Setting::EnumType, B = Setting::Bitmask;
+        QTest::newRow("kinds by decimals and unit")
+            << Points{floatPoint(1, "I>1", "A", 5, 0.5f, 100, 2), wordPoint(2, "T>1", "s", 300, 2, 0, 1000),
+                      wordPoint(3, "Mode", "NF_MODE", 1, 2, 0, 1), wordPoint(4, "Inputs", "BI", 0x80, 2, 0, 65535),
+                      wordPoint(5, "Lamps", "LED", 3, 2, 0, 65535), wordPoint(6, "Lamp 1", "LED1", 1, 2, 0, 65535),
+                      wordPoint(7, "Out 1", "DO1", 2, 2, 0, 65535), wordPoint(8, "Trip", "NFBI", 0, 2, 0, 1)}
+            << QStringList{"I>1|5.00|5.00|A|0.01|[0.50, 100.00]", "T>1|300|300|s|1|[0, 1000]",
+                           "Mode|1:On|1:On||1|[0, 1]",   "Inputs|0080|0080||1|[0000, FFFF]",
+                           "Lamps|0003|0003||1|[0000, FFFF]", "Lamp 1|0001|0001||1|[0000, FFFF]",
+                           "Out 1|0002|0002||1|[0000, FFFF]", "Trip|0|0||1|[0, 1]"}
+            << QList<int>{F, I, E, B, B, B, B, E} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
+            << QStringList{"biButton", "ledButton"};
+        QTest::newRow("sheet kinds show their buttons")
+            << Points{wordPoint(1, "W1", "BO", 1, 2, 0, 65535), wordPoint(2, "W2", "FUNC", 1, 2, 0, 65535),
+                      wordPoint(3, "W3", "COMM", 1, 2, 0, 65535), wordPoint(4, "W4", "bo", 1, 2, 0, 65535)}
+            << QStringList{"W1|0001|0001||1|[0000, FFFF]", "W2|0001|0001||1|[0000, FFFF]",
+                           "W3|0001|0001||1|[0000, FFFF]", "W4|1|1|bo|1|[0, 65535]"}
+            << QList<int>{B, B, B, I} << QList<int>{1, 2, 3, 4} << QStringList{"boButton", "funcButton", "commButton"};
+        QTest::newRow("precision texts")
+            << Points{withPrecisionText(floatPoint(1, "P1", "A", 7, 0, 10, 0), "5,2"),
+                      withPrecisionText(floatPoint(2, "P2", "A", 7, 0, 10, 0), "2"),
+                      withPrecisionText(floatPoint(3, "P3", "A", 7, 0, 10, 0), "5,2,1"),
+                      withPrecisionText(floatPoint(4, "P4", "A", 7, 0, 10, 0), "5,x"),
+                      floatPoint(5, "P5", "A", 7, 0, 10, 3)}
+            << QStringList{"P1|7.00|7.00|A|0.01|[0.00, 10.00]", "P2|7|7|A|1|[0, 10]", "P3|7|7|A|1|[0, 10]",
+                           "P4|7|7|A|1|[0, 10]", "P5|7.000|7.000|A|0.001|[0.000, 10.000]"}
+            << QList<int>{F, I, I, I, F} << QList<int>{1, 2, 3, 4, 5} << QStringList();
+        QTest::newRow("a malformed range gives its own row the open bounds")
+            << Points{wordPoint(1, "A", "s", 1, 2, 0, 5), malformed(wordPoint(2, "B", "s", 1, 2, 0, 6)),
+                      wordPoint(3, "C", "s", 1, 2, 0, 7)}
+            << QStringList{"A|1|1|s|1|[0, 5]", "B|1|1|s|1|[0, 99999999]", "C|1|1|s|1|[0, 7]"}
+            << QList<int>{I, I, I} << QList<int>{1, 2, 3} << QStringList();
+        QTest::newRow("fewer values than names")
+            << Points{wordPoint(1, "A", "s", 4, 2, 0, 5), wordPoint(2, "B", "s", 5, 2, 0, 6),
+                      withoutValue(wordPoint(3, "C", "s", 6, 2, 0, 7))}
+            << QStringList{"A|4|4|s|1|[0, 5]", "B|5|5|s|1|[0, 6]", "C|0|0|s|1|[0, 7]"} << QList<int>{I, I, I}
+            << QList<int>{1, 2, 1} << QStringList();
+        QTest::newRow("more values than names")
+            << Points{wordPoint(1, "A", "s", 4, 2, 0, 5), wordPoint(2, "B", "s", 5, 2, 0, 6),
+                      wordPoint(3, "C", "s", 6, 2, 0, 7), valueOnly(floatPoint(4, "D", "A", 2.5f, 0, 5, 2)),
+                      valueOnly(floatPoint(5, "E", "A", 3.75f, 0, 5, 2))}
+            << QStringList{"A|4|4|s|1|[0, 5]", "B|5|5|s|1|[0, 6]", "C|6|6|s|1|[0, 7]", "|2.5|2.5||0.1|[1.0, 1.0]",
+                           "|3.8|3.8||0.1|[1.0, 1.0]"}
+            << QList<int>{I, I, I, F, F} << QList<int>{1, 2, 3, 4, 5} << QStringList();
+    }
+
+    void uploadAssemblesRows()
+    {
+        QFETCH(Points, points);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, kinds);
+        QFETCH(QList<int>, entries);
+        QFETCH(QStringList, buttons);
+
+        PageFixture f;
+        f.bench.relay.settingGroups[0] = points;
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        QCOMPARE(f.requests(), uploadRequests(0));
+        QCOMPARE(tableTexts(f.table()), rows);
+        QCOMPARE(kindsOf(f.model()), kinds);
+        QCOMPARE(entriesOf(f.model()), entries);
+        QCOMPARE(visibleWordButtons(f.page), buttons);
+        QCOMPARE(f.page.findChild<QGroupBox*>(QStringLiteral("controlWordBox"))->isVisibleTo(&f.page),
+                 !buttons.isEmpty());
+    }
+
+    // The real busy time-out: an answer a second late still completes the upload.
+    void uploadBusyAndNote()
+    {
+        PageFixture f(99, false);
+        f.bench.relay.settingGroups[99] = {floatPoint(1, "I>1", "A", 5, 0, 10, 2)};
+        f.bench.relay.lateReadsMs[ScriptedRelay::readKey(3, 1)] = 1000;
+        QVERIFY(f.connect());
+        QVERIFY(!f.button("downloadButton")->isEnabled());
+        QStringList enabledDuringNote;
+        f.dialogs.then(DialogDriver::inspect(
+            [&](QWidget*) {
+                for (const char* name : {"downloadButton", "saveButton", "openButton"}) {
+                    if (f.button(QLatin1String(name))->isEnabled())
+                        enabledDuringNote << QLatin1String(name);
+                }
+            },
+            DialogDriver::pressOk()));
+        clickButton(f.button("uploadButton"));
+        QVERIFY(f.dialogs.waitForSeen(1));
+        QCOMPARE(f.dialogs.seen(), QStringList{"Upload: Upload successful"});
+        QCOMPARE(enabledDuringNote, QStringList());
+        QTRY_VERIFY(f.button("downloadButton")->isEnabled());
+        QVERIFY(f.button("saveButton")->isEnabled());
+        QVERIFY(f.button("openButton")->isEnabled());
+        QCOMPARE(f.table()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+        QCOMPARE(f.requests(), uploadRequests(99));
+        QCOMPARE(f.busy.texts("progressLoading"), QStringList{"progressLoading(Uploading...;20000)"});
+        QCOMPARE(f.busy.texts("progressChange"),
+                 (QStringList{"progressChange(20)", "progressChange(40)", "progressChange(60)", "progressChange(80)",
+                              "progressChange(100)"}));
+        QCOMPARE(f.busy.texts("doneLoading"), QStringList{"doneLoading()"});
+        QCOMPARE(f.busy.texts("loading"), QStringList());
+    }
+
+    void uploadTimesOut()
+    {
+        SettingViewTimes times;
+        times.uploadMs = 1000;
+        PageFixture f(0, true, times);
+        f.bench.relay.settingGroups[0] = {floatPoint(1, "I>1", "A", 5, 0, 10, 2)};
+        f.bench.relay.lateReadsMs[ScriptedRelay::readKey(3, 1)] = 2000;
+        QVERIFY(f.connect());
+        clickButton(f.button("uploadButton"));
+        QVERIFY(f.waitForRequests(6));
+        QTest::qWait(2500);
+        QCOMPARE(f.dialogs.seen(), QStringList());
+        QCOMPARE(f.model()->rowCount(), 0);
+        QCOMPARE(f.requests(), uploadRequests(0));
+        QCOMPARE(f.busy.texts("progressLoading"), QStringList{"progressLoading(Uploading...;1000)"});
+        QCOMPARE(f.busy.texts("doneLoading"), QStringList());
+        QVERIFY(!f.button("downloadButton")->isEnabled());
+
+        // A later upload starts afresh.
+        f.bench.relay.lateReadsMs.clear();
+        QVERIFY(f.upload());
+        QCOMPARE(f.model()->rowCount(), 1);
+    }
+
+    // Only the page that started a chain drives it, even with the same group.
+    void otherPagesStayOut()
+    {
+        PageFixture f(0, true);
+        SettingViewWidget ledPage(90, false);
+        SettingViewWidget devicePage(99, false);
+        SignalRecorder ledBusy(&ledPage);
+        SignalRecorder deviceBusy(&devicePage);
+        f.bench.relay.settingGroups[90] = {floatPoint(1, "L1", "A", 5, 0, 10, 2)};
+        QVERIFY(f.connect());
+        f.bench.attach(ledPage);
+        f.bench.attach(devicePage);
+        f.bench.attach(f.page); // a second call connects nothing twice
+        f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"))->setValue(90);
+        QCOMPARE(f.page.settingGroup(), uchar(90));
+
+        QVERIFY(f.upload());
+        QCOMPARE(f.requests(), uploadRequests(90));
+        QCOMPARE(f.model()->rowCount(), 1);
+
+        // Group 90 is above 9: no group dialog; the write goes to 90.
+        f.bench.clearRequests();
+        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
+            .then(DialogDriver::pressOk())
+            .then(DialogDriver::pressOk());
+        clickButton(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitForSeen(3));
+        QCOMPARE(f.dialogs.seen().mid(1), (QStringList{"Download: Download successful", "Upload: Upload successful"}));
+        const QStringList requests = f.requests();
+        QCOMPARE(requests.size(), 9);
+        QCOMPARE(requests.first(), QStringLiteral("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 5A"));
+        QCOMPARE(requests.mid(3), uploadRequests(90));
+
+        QCOMPARE(ledPage.findChild<QTableView*>()->model()->rowCount(), 0);
+        QCOMPARE(devicePage.findChild<QTableView*>()->model()->rowCount(), 0);
+        for (const SignalRecorder* recorder : {&ledBusy, &deviceBusy}) {
+            for (const char* name : {"loading", "progressLoading", "progressChange", "doneLoading"})
+                QCOMPARE(recorder->texts(QLatin1String(name)), QStringList());
+        }
+    }
+
+    void downloadFrames_data()
+    {
+        QTest::addColumn<uchar>("group");
+        QTest::addColumn<bool>("protection");
+        QTest::addColumn<Points>("points");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<int>("chosenGroup");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QStringList>("valuesAfter");
+
+        QTest::newRow("float and integer rows")
+            << uchar(0) << true
+            << Points{floatPoint(5, "I>1", "A", 1, 0, 10, 2), wordPoint(6, "T>1", "s", 200, 2, 0, 1000)}
+            << QStringList{"0=1.5", "1=300"} << 0 << "02 | 03 05 01 06 04 01 00 00 C0 3F | 03 06 01 03 02 01 2C 01"
+            << QStringList{"1.50", "300"};
+        QTest::newRow("another group from the dialog")
+            << uchar(0) << true << Points{wordPoint(1, "T>1", "s", 200, 2, 0, 1000)} << QStringList{"0=301"} << 2
+            << "01 | 03 01 01 03 02 01 2D 01" << QStringList{"301"};
+        QTest::newRow("-1 in width 2") << uchar(0) << true << Points{wordPoint(1, "Offset", "s", 5, 2, -10, 10)}
+                                       << QStringList{"0=-1"} << 0 << "01 | 03 01 01 03 02 01 FF FF"
+                                       << QStringList{"65535"};
+        QTest::newRow("width 1") << uchar(0) << true << Points{wordPoint(1, "N", "", 5, 1, 0, 255)}
+                                 << QStringList{"0=200"} << 0 << "01 | 03 01 01 03 01 01 C8" << QStringList{"200"};
+        QTest::newRow("width 4") << uchar(0) << true << Points{wordPoint(7, "Count", "", 5, 4, 0, 100000)}
+                                 << QStringList{"0=70000"} << 0 << "01 | 03 07 01 03 04 01 70 11 01 00"
+                                 << QStringList{"70000"};
+        QTest::newRow("unchanged rows are written too")
+            << uchar(0) << true
+            << Points{floatPoint(1, "A", "A", 2.5f, 0, 10, 2), wordPoint(2, "Mode", "NF_MODE", 1, 2, 0, 1),
+                      wordPoint(3, "Word", "BO", 0x1234, 2, 0, 65535)}
+            << QStringList() << 0
+            << "03 | 03 01 01 06 04 01 00 00 20 40 | 03 02 01 03 02 01 01 00 | 03 03 01 03 02 01 34 12"
+            << QStringList{"2.50", "1:On", "1234"};
+        QTest::newRow("rows without an entry from the device are not written")
+            << uchar(0) << true
+            << Points{wordPoint(1, "A", "s", 4, 2, 0, 5), wordPoint(2, "B", "s", 5, 2, 0, 6),
+                      withoutValue(wordPoint(3, "C", "s", 6, 2, 0, 7))}
+            << QStringList{"2=3"} << 0 << "02 | 03 01 01 03 02 01 04 00 | 03 02 01 03 02 01 05 00"
+            << QStringList{"4", "5", "0"};
+        QTest::newRow("device settings, no group dialog, restart")
+            << uchar(99) << false << Points{floatPoint(1, "Addr", "", 1, 0, 10, 1)} << QStringList{"0=2.5"} << -1
+            << "01 | 03 01 01 06 04 01 00 00 20 40" << QStringList();
+    }
+
+    void downloadFrames()
+    {
+        QFETCH(uchar, group);
+        QFETCH(bool, protection);
+        QFETCH(Points, points);
+        QFETCH(QStringList, edits);
+        QFETCH(int, chosenGroup);
+        QFETCH(QString, items);
+        QFETCH(QStringList, valuesAfter);
+
+        PageFixture f(group, protection);
+        f.bench.relay.settingGroups[group] = points;
+        const uchar target = chosenGroup < 0 ? group : uchar(chosenGroup);
+        f.bench.relay.settingGroups[target] = points;
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        applyEdits(f, edits);
+        f.bench.clearRequests();
+        f.busy.clear();
+
+        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
+        if (chosenGroup >= 0) {
+            f.dialogs.then(DialogDriver::inspect(
+                [](QWidget* dialog) { QCOMPARE(dialog->findChild<QSpinBox*>()->value(), 0); },
+                DialogDriver::chooseGroup(chosenGroup)));
+        }
+        f.dialogs.then(DialogDriver::pressOk()).then(DialogDriver::pressOk());
+        clickButton(f.button("downloadButton"));
+        const int notes = protection ? 4 : 3;
+        QVERIFY(f.dialogs.waitForSeen(chosenGroup >= 0 ? notes : notes - 1));
+        QStringList expectedNotes;
+        if (chosenGroup >= 0)
+            expectedNotes << "Enter Setting Group: Group:";
+        expectedNotes << "Download: Download successful";
+        if (protection)
+            expectedNotes << "Upload: Upload successful";
+        QVERIFY2(f.dialogs.seen().first().startsWith(kCodePrompt), qPrintable(f.dialogs.seen().first()));
+        QCOMPARE(f.dialogs.seen().mid(1), expectedNotes);
+
+        const QString select =
+            QStringLiteral("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 %1").arg(target, 2, 16, QLatin1Char('0')).toUpper();
+        QStringList expected{select, hexText(hex("0A 81 28 03 FE F9 01 " + items)),
+                             hexText(hex("0A 81 28 03 FE FA 02 " + items))};
+        if (protection)
+            expected << uploadRequests(target);
+        QTRY_COMPARE(f.requests(), expected);
+        QCOMPARE(f.page.settingGroup(), target);
+        QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"))->value(), int(target));
+        // The relay read every item of both steps by its own GDD.
+        const QList<ScriptedRelay::SettingWrite> writes = f.bench.relay.settingWrites();
+        QCOMPARE(writes.size(), 2 * int(uchar(hex(items).at(0))));
+        for (const ScriptedRelay::SettingWrite& write : writes)
+            QVERIFY(write.readable);
+        QCOMPARE(writes.first().inf, uchar(0xF9));
+        QCOMPARE(writes.last().inf, uchar(0xFA));
+
+        if (protection) {
+            QStringList values;
+            for (int row = 0; row < f.model()->rowCount(); ++row)
+                values << f.model()->index(row, SettingsGroupModel::ValueColumn).data().toString();
+            QCOMPARE(values, valuesAfter);
+            QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Downloading...;30000)"});
+        } else {
+            QTRY_COMPARE(f.busy.texts("loading"),
+                         (QStringList{"loading(Downloading...;30000)", "loading(Restarting...;15000)"}));
+            QCOMPARE(f.bench.relay.settingGroups.value(99).first().value, 2.5f);
+        }
+        QCOMPARE(f.busy.texts("doneLoading").size(), protection ? 2 : 1);
+    }
+
+    void downloadRefusedBeforeTheCode_data()
+    {
+        QTest::addColumn<Point>("point");
+        QTest::addColumn<QString>("edit");
+
+        QTest::newRow("red control word") << wordPoint(50, "Word", "BO", 1, 2, 0, 255) << "FFFF";
+        QTest::newRow("beyond width 2") << malformed(wordPoint(50, "Count", "s", 1, 2, 0, 0)) << "70000";
+        QTest::newRow("below width 2") << wordPoint(50, "Count", "s", 1, 2, -40000, 10) << "-32769";
+        QTest::newRow("width 5") << wordPoint(50, "Count", "s", 1, 5, 0, 10) << "";
+        QTest::newRow("width 8") << wordPoint(50, "Count", "s", 1, 8, 0, 10) << "";
+    }
+
+    // Refused like a red cell: before the code prompt, scrolled to the row.
+    void downloadRefusedBeforeTheCode()
+    {
+        QFETCH(Point, point);
+        QFETCH(QString, edit);
+        PageFixture f(0, true);
+        f.bench.relay.settingGroups[0] = fillers(30, 1) << point;
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        if (!edit.isEmpty())
+            typeIntoCell(f.table(), f.newValueCell(30), edit);
+        f.table()->scrollToTop();
+        QVERIFY(!isCellVisible(f.table(), f.newValueCell(30)));
+        f.bench.clearRequests();
+
+        f.dialogs.then(DialogDriver::pressOk());
+        clickButton(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitForSeen(1));
+        QTest::qWait(100);
+        QCOMPARE(f.dialogs.seen(), QStringList{kInvalid});
+        QVERIFY(isCellVisible(f.table(), f.newValueCell(30)));
+        QCOMPARE(f.requests(), QStringList());
+        QCOMPARE(f.busy.texts("loading"), QStringList());
+    }
+
+    void downloadDeviceAnswers_data()
+    {
+        QTest::addColumn<int>("confirm");
+        QTest::addColumn<int>("execute");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<int>("requestCount");
+
+        using A = ScriptedRelay::WriteAnswer;
+        QTest::newRow("confirmation refused") << int(A::Refuse) << int(A::Accept)
+                                              << QStringList{"Download: Download failed", "Upload: Upload successful"}
+                                              << 8;
+        QTest::newRow("execution refused") << int(A::Accept) << int(A::Refuse)
+                                           << QStringList{"Download: Download failed", "Upload: Upload successful"}
+                                           << 9;
+        QTest::newRow("execution unanswered") << int(A::Accept) << int(A::Silent) << QStringList() << 3;
+        QTest::newRow("confirmation unanswered") << int(A::Silent) << int(A::Accept) << QStringList() << 2;
+    }
+
+    void downloadDeviceAnswers()
+    {
+        QFETCH(int, confirm);
+        QFETCH(int, execute);
+        QFETCH(QStringList, notes);
+        QFETCH(int, requestCount);
+
+        PageFixture f(0, true);
+        f.bench.relay.settingGroups[0] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        typeIntoCell(f.table(), f.newValueCell(0), QStringLiteral("250"));
+        f.bench.relay.confirmAnswer = ScriptedRelay::WriteAnswer(confirm);
+        f.bench.relay.executeAnswer = ScriptedRelay::WriteAnswer(execute);
+        f.bench.clearRequests();
+
+        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
+            .then(DialogDriver::chooseGroup(0))
+            .then(DialogDriver::pressOk())
+            .then(DialogDriver::pressOk());
+        clickButton(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitForSeen(2 + notes.size()));
+        QTest::qWait(notes.isEmpty() ? 1000 : 200);
+        QCOMPARE(f.dialogs.seen().mid(2), notes);
+        QCOMPARE(f.requests().size(), requestCount);
+        // No answer, no re-upload: the New Value stays.
+        if (notes.isEmpty())
+            QCOMPARE(f.newValueCell(0).data().toString(), QStringLiteral("250"));
+        else
+            QCOMPARE(f.newValueCell(0).data().toString(), QStringLiteral("200"));
+    }
+
+    // A confirmation that arrives after the busy time-out writes nothing.
+    void lateConfirmationWritesNothing()
+    {
+        SettingViewTimes times;
+        times.downloadMs = 1000;
+        PageFixture f(99, false, times);
+        f.bench.relay.settingGroups[99] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
+        const RelayPeer::Responder answers = f.bench.relay.responder();
+        f.bench.peer.setResponder([answers](const QByteArray& request) {
+            QList<PeerReply> replies = answers(request);
+            if (request.size() > 5 && uchar(request.at(5)) == 0xF9) {
+                for (PeerReply& reply : replies)
+                    reply.delayMs = 2000;
+            }
+            return replies;
+        });
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        f.bench.clearRequests();
+        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
+        clickButton(f.button("downloadButton"));
+        QVERIFY(f.waitForRequests(2));
+        QTest::qWait(2600);
+        QCOMPARE(f.requests().size(), 2);
+        QCOMPARE(f.dialogs.seen().size(), 1);
+        QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Downloading...;1000)"});
+    }
+
+    void promptsCancelled_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("seen");
+
+        QTest::newRow("code prompt cancelled") << QStringList{"cancel"} << QStringList{"code"};
+        QTest::newRow("wrong code, then cancelled")
+            << QStringList{"wrong", "ok"} << QStringList{"code", "Code Verification: Incorrect code, please try again!"};
+        QTest::newRow("group dialog cancelled") << QStringList{"code", "cancel"}
+                                                << QStringList{"code", "Enter Setting Group: Group:"};
+    }
+
+    // A cancelled prompt ends the download with no message and sends nothing.
+    void promptsCancelled()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, seen);
+        PageFixture f(0, true);
+        f.bench.relay.settingGroups[0] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        f.bench.clearRequests();
+        f.busy.clear();
+        for (const QString& step : steps) {
+            if (step == QLatin1String("cancel"))
+                f.dialogs.then(DialogDriver::pressCancel());
+            else if (step == QLatin1String("ok"))
+                f.dialogs.then(DialogDriver::pressOk());
+            else if (step == QLatin1String("wrong"))
+                // The prompt stays open after the note on the wrong code; then Cancel.
+                f.dialogs.then([](QWidget* dialog) {
+                    DialogDriver::typeCode(QStringLiteral("73"))(dialog);
+                    QVERIFY(dialog->isVisible());
+                    DialogDriver::pressCancel()(dialog);
+                });
+            else
+                f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
+        }
+        clickButton(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitForSeen(seen.size()));
+        QTest::qWait(200);
+        QStringList texts = f.dialogs.seen();
+        for (QString& text : texts) {
+            if (text.startsWith(kCodePrompt))
+                text = QStringLiteral("code");
+        }
+        QCOMPARE(texts, seen);
+        QCOMPARE(f.requests(), QStringList());
+        QCOMPARE(f.busy.texts("loading"), QStringList());
+    }
+
+    // A protection group above 9 set in the spin box goes out without the dialog.
+    void protectionGroupAboveNine()
+    {
+        PageFixture f(0, true);
+        f.bench.relay.settingGroups[12] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
+        QVERIFY(f.connect());
+        f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"))->setValue(12);
+        QVERIFY(f.upload());
+        QCOMPARE(f.requests(), uploadRequests(12));
+        f.bench.clearRequests();
+        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
+            .then(DialogDriver::pressOk())
+            .then(DialogDriver::pressOk());
+        clickButton(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitForSeen(3));
+        QCOMPARE(f.dialogs.seen().at(1), QStringLiteral("Download: Download successful"));
+        QCOMPARE(f.requests().first(), QStringLiteral("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 0C"));
+    }
+
+    void notConnected_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("upload") << "uploadButton";
+        QTest::newRow("upload active group") << "uploadActiveGroupButton";
+    }
+
+    void notConnected()
+    {
+        QFETCH(QString, button);
+        PageFixture f(0, true);
+        f.page.show();
+        f.dialogs.then(DialogDriver::pressOk());
+        clickButton(f.button(button));
+        QVERIFY(f.dialogs.waitForSeen(1));
+        QCOMPARE(f.dialogs.seen(),
+                 QStringList{"Not connected: Not connected to the device yet. Please connect first."});
+        QCOMPARE(f.busy.texts("loading"), QStringList());
+        QCOMPARE(f.busy.texts("progressLoading"), QStringList());
+    }
+
+    void switchActiveGroupNotConnected()
+    {
+        PageFixture f(0, true);
+        f.page.show();
+        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37"))).then(DialogDriver::pressOk());
+        clickButton(f.button("switchActiveGroupButton"));
+        QVERIFY(f.dialogs.waitForSeen(2));
+        QCOMPARE(f.dialogs.seen().at(1),
+                 QStringLiteral("Not connected: Not connected to the device yet. Please connect first."));
+    }
+
+    void activeGroupRead_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("shown");
+
+        QTest::newRow("read") << 0x2A << 2 << "Upload Active Group: Upload Successful" << 2;
+        QTest::newRow("group 0") << 0x2A << 0 << "Upload Active Group: Upload Successful" << 0;
+        QTest::newRow("group 7") << 0x2A << 7 << "Upload Active Group: Upload Successful" << 7;
+        QTest::newRow("invalid data") << 0x2B << 2 << "Upload Active Group: Upload Failed" << -1;
+        QTest::newRow("group 8") << 0x2A << 8 << "Upload Active Group: Upload Failed" << -1;
+        QTest::newRow("group 200") << 0x2A << 200 << "Upload Active Group: Upload Failed" << -1;
+    }
+
+    void activeGroupRead()
+    {
+        QFETCH(int, cause);
+        QFETCH(int, active);
+        QFETCH(QString, note);
+        QFETCH(int, shown);
+        PageFixture f(0, true);
+        f.bench.relay.activeGroupCause = uchar(cause);
+        f.bench.relay.setActiveSettingGroup(uchar(active));
+        QVERIFY(f.connect());
+        f.dialogs.then(DialogDriver::pressOk());
+        clickButton(f.button("uploadActiveGroupButton"));
+        QVERIFY(f.dialogs.waitForSeen(1));
+        QCOMPARE(f.dialogs.seen(), QStringList{note});
+        QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("activeGroupSpinBox"))->value(), shown);
+        QCOMPARE(f.requests(), QStringList{"15 81 2A 03 FE F1 12 01 00 03 01"});
+        QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Uploading...;30000)"});
+        QCOMPARE(f.busy.texts("doneLoading"), QStringList{"doneLoading()"});
+    }
+
+    void activeGroupSwitch_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<int>("shown");
+
+        QTest::newRow("switched") << 3 << QStringList{"Switch Active Group: Switch active group successful"}
+                                  << QStringList{"0A 81 28 03 FE FA 1E 01 00 03 01 03 01 01 03"} << 3;
+        QTest::newRow("refused, then read")
+            << 5
+            << QStringList{"Switch Active Group: Failed to switch the active group, which has not been set before.",
+                           "Upload Active Group: Upload Successful"}
+            << QStringList{"0A 81 28 03 FE FA 1E 01 00 03 01 03 01 01 05", "15 81 2A 03 FE F1 12 01 00 03 01"} << 1;
+    }
+
+    void activeGroupSwitch()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QStringList, notes);
+        QFETCH(QStringList, requests);
+        QFETCH(int, shown);
+        PageFixture f(0, true);
+        f.bench.relay.settingGroups[3] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
+        f.bench.relay.setActiveSettingGroup(1);
+        QVERIFY(f.connect());
+        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
+            .then(DialogDriver::chooseGroup(chosen))
+            .then(DialogDriver::pressOk())
+            .then(DialogDriver::pressOk());
+        clickButton(f.button("switchActiveGroupButton"));
+        QVERIFY(f.dialogs.waitForSeen(2 + notes.size()));
+        QCOMPARE(f.dialogs.seen().mid(2), notes);
+        QTRY_COMPARE(f.requests(), requests);
+        QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("activeGroupSpinBox"))->value(), shown);
+        QCOMPARE(f.busy.texts("loading").first(), QStringLiteral("loading(Downloading...;30000)"));
+    }
+
+    void setConnectedClears_data()
+    {
+        QTest::addColumn<bool>("state");
+        QTest::newRow("connected") << true;
+        QTest::newRow("disconnected") << false;
+    }
+
+    void setConnectedClears()
+    {
+        QFETCH(bool, state);
+        PageFixture f(0, true);
+        f.bench.relay.settingGroups[0] = {wordPoint(1, "Word", "BO", 1, 2, 0, 65535)};
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        QTRY_VERIFY(f.button("saveButton")->isEnabled());
+        QVERIFY(f.page.findChild<QGroupBox*>(QStringLiteral("controlWordBox"))->isVisible());
+        f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"))->setValue(4);
+
+        f.page.setConnected(state);
+        QCOMPARE(f.model()->rowCount(), 0);
+        for (const char* name : {"downloadButton", "saveButton", "openButton"})
+            QVERIFY(!f.button(QLatin1String(name))->isEnabled());
+        QVERIFY(f.button("uploadButton")->isEnabled());
+        QVERIFY(!f.page.findChild<QGroupBox*>(QStringLiteral("controlWordBox"))->isVisible());
+        QCOMPARE(visibleWordButtons(f.page), QStringList());
+        QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"))->value(), 4);
+    }
+
+    void spinBoxes_data()
+    {
+        QTest::addColumn<uchar>("group");
+        QTest::addColumn<bool>("protection");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("protection") << uchar(0) << true << 90 << false;
+        QTest::newRow("device") << uchar(99) << false << 99 << true;
+        QTest::newRow("LED") << uchar(90) << false << 99 << true;
+    }
+
+    void spinBoxes()
+    {
+        QFETCH(uchar, group);
+        QFETCH(bool, protection);
+        QFETCH(int, maximum);
+        QFETCH(bool, readOnly);
+        SettingViewWidget page(group, protection);
+        auto* spinBox = page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"));
+        QCOMPARE(spinBox->value(), int(group));
+        QCOMPARE(spinBox->maximum(), maximum);
+        QCOMPARE(spinBox->isReadOnly(), readOnly);
+        auto* active = page.findChild<QSpinBox*>(QStringLiteral("activeGroupSpinBox"));
+        QCOMPARE(active != nullptr, protection);
+        QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("uploadActiveGroupButton")) != nullptr, protection);
+        if (active) {
+            QCOMPARE(active->value(), -1);
+            QCOMPARE(active->minimum(), -1);
+            QCOMPARE(active->maximum(), 7);
+            QVERIFY(active->isReadOnly());
+        }
+    }
+};
+
+ZEVO_GUI_TEST_MAIN(TestSettingViewWidget)
+#include "tst_settingviewwidget.moc"
