@@ -287,6 +287,7 @@ void TestLogViewer::clearKeepsFollowing()
     QVERIFY(appendTo(m_path, "newer\n"));
     viewer.refreshLog();
     QCOMPARE(shown(viewer), QStringLiteral("newer"));
+    QVERIFY(!viewer.textView()->document()->isUndoRedoEnabled());
 }
 
 void TestLogViewer::highlighter_data()

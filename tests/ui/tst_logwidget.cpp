@@ -503,6 +503,10 @@ void TestLogWidget::clearDropsEverything()
     log.appendLog(hex("03"), false);
     QCOMPARE(shownByteLines(log), QStringList{"03"});
     QCOMPARE(log.logView()->document()->firstBlock().blockFormat().background().color().name(), kReceivedColour);
+    // Dropped records must not live on in an undo history.
+    QVERIFY(!log.logView()->document()->isUndoRedoEnabled());
+    toolAction(log, "Sent Only")->trigger();
+    QVERIFY(!log.logView()->document()->isUndoRedoEnabled());
 }
 
 // Selections on a view of three records: sent 01 02 03 04, received
