@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs without sanitizers, in a build of their own, and runs them.
 #   scripts/bench.sh               every benchmark (each bench/bench_NAME.cpp), with its defaults
-#   scripts/bench.sh NAME [ARGS]   only bench_NAME with its arguments
+#   scripts/bench.sh NAME [ARGS]   only bench_NAME with its arguments (bench_startup: rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +19,8 @@ else
   done
 fi
 cmake --build "$build" -j 4 --target "${targets[@]}"
+# The start-up benchmark shows windows: offscreen without a display.
+[ -z "${DISPLAY:-}" ] && export QT_QPA_PLATFORM=offscreen
 for target in "${targets[@]}"; do
   echo "== $target"
   "$build/bench/$target" "$@"

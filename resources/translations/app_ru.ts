@@ -1024,6 +1024,279 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>SAMP INFO</source>
+        <translation>Измерения</translation>
+    </message>
+    <message>
+        <source>LINKS</source>
+        <translation>Накладки</translation>
+    </message>
+    <message>
+        <source>PROT SET</source>
+        <translation>Уставки</translation>
+    </message>
+    <message>
+        <source>BO TEST</source>
+        <translation>Тест выходов</translation>
+    </message>
+    <message>
+        <source>BI DISPLAY</source>
+        <translation>Входы</translation>
+    </message>
+    <message>
+        <source>RECORDS</source>
+        <translation>Журналы</translation>
+    </message>
+    <message>
+        <source>DFR</source>
+        <translation>Осциллограммы</translation>
+    </message>
+    <message>
+        <source>ZEVO Online Debugging Software</source>
+        <translation>Онлайн-отладчик ZEVO</translation>
+    </message>
+    <message>
+        <source>UDP Messages</source>
+        <translation>Кадры UDP</translation>
+    </message>
+    <message>
+        <source>TCP Messages</source>
+        <translation>Кадры TCP</translation>
+    </message>
+    <message>
+        <source>USB Messages</source>
+        <translation>Кадры USB</translation>
+    </message>
+    <message>
+        <source>New Connection</source>
+        <translation>Новое подключение</translation>
+    </message>
+    <message>
+        <source>Close Connection</source>
+        <translation>Закрыть подключение</translation>
+    </message>
+    <message>
+        <source>Device Upgrade</source>
+        <translation>Обновление ПО</translation>
+    </message>
+    <message>
+        <source>Time Synchronization</source>
+        <translation>Синхронизация времени</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>Restore Factory Settings</source>
+        <translation>Заводские настройки</translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>ASDU Parser</source>
+        <translation>Анализатор ASDU</translation>
+    </message>
+    <message>
+        <source>View Log</source>
+        <translation>Журнал программы</translation>
+    </message>
+    <message>
+        <source>Device(&amp;D)</source>
+        <translation>Устройство(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Tool(&amp;T)</source>
+        <translation>Сервис(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Communication(&amp;C)</source>
+        <translation>Связь(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Language(&amp;L)</source>
+        <translation>Язык(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Font(&amp;F)</source>
+        <translation>Шрифт(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Help(&amp;H)</source>
+        <translation>Справка(&amp;H)</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Руководство</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Подключить</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Нет подключения</translation>
+    </message>
+    <message>
+        <source>Log Viewer</source>
+        <translation>Просмотр журнала</translation>
+    </message>
+    <message>
+        <source>Close Dock</source>
+        <translation>Закрыть панель</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Restarting...</source>
+        <translation>Перезапуск...</translation>
+    </message>
+    <message>
+        <source>Reconnecting...</source>
+        <translation>Повторное подключение...</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1048 is already in use.</source>
+        <translation>Не удалось открыть порт для приёма. Проверьте, не занят ли порт 1048.</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>Device Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>Program Version</source>
+        <translation>Версия ПО</translation>
+    </message>
+    <message>
+        <source>Loading configurations...</source>
+        <translation>Загрузка конфигурации...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Failed to open the Excel file. Please check if it is being used by another program.
+File: %1</source>
+        <translation>Не удалось открыть файл Excel. Проверьте, не используется ли он другой программой.
+Файл: %1</translation>
+    </message>
+    <message>
+        <source>Failed to open the serial port. Please check if it is already in use.</source>
+        <translation>Не удалось открыть последовательный порт. Проверьте, не занят ли он.</translation>
+    </message>
+    <message>
+        <source>The device is not connected. An automatic reconnection will be attempted. Do you want to continue?</source>
+        <translation>Устройство не подключено. Будет выполнена попытка автоматического переподключения. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Time synchronization successful</source>
+        <translation>Время синхронизировано</translation>
+    </message>
+    <message>
+        <source>Executing...</source>
+        <translation>Выполняется...</translation>
+    </message>
+    <message>
+        <source>Reset operation successful</source>
+        <translation>Сброс выполнен успешно</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>Операция не выполнена</translation>
+    </message>
+    <message>
+        <source>Factory Reset operation successful</source>
+        <translation>Заводские настройки восстановлены</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Заводские настройки</translation>
+    </message>
+    <message>
+        <source>Microsoft YaHei UI</source>
+        <translation>Microsoft YaHei UI</translation>
+    </message>
+    <message>
+        <source>SimSun</source>
+        <translation>SimSun</translation>
+    </message>
+    <message>
+        <source>Arial</source>
+        <translation>Arial</translation>
+    </message>
+    <message>
+        <source>Tahoma</source>
+        <translation>Tahoma</translation>
+    </message>
+    <message>
+        <source>Courier New</source>
+        <translation>Courier New</translation>
+    </message>
+    <message>
+        <source>Restart Required</source>
+        <translation>Требуется перезапуск</translation>
+    </message>
+    <message>
+        <source>Font Family</source>
+        <translation>Гарнитура</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>Размер шрифта</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Файл не найден</translation>
+    </message>
+    <message>
+        <source>Manual file not found at: %1</source>
+        <translation>Файл руководства не найден: %1</translation>
+    </message>
+    <message>
+        <source>The language settings will take effect after restart. Restart now?</source>
+        <translation>Язык интерфейса изменится после перезапуска. Перезапустить сейчас?</translation>
+    </message>
+    <message>
+        <source>The font settings will take effect after restart. Restart now?</source>
+        <translation>Шрифт изменится после перезапуска. Перезапустить сейчас?</translation>
+    </message>
+    <message>
+        <source>The font size will take effect after restart. Restart now?</source>
+        <translation>Размер шрифта изменится после перезапуска. Перезапустить сейчас?</translation>
+    </message>
+</context>
+<context>
     <name>PasswordDialog</name>
     <message>
         <source>Please enter the operation confirm code</source>

@@ -1024,6 +1024,279 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>SAMP INFO</source>
+        <translation>采样信息</translation>
+    </message>
+    <message>
+        <source>LINKS</source>
+        <translation>压板</translation>
+    </message>
+    <message>
+        <source>PROT SET</source>
+        <translation>保护定值</translation>
+    </message>
+    <message>
+        <source>BO TEST</source>
+        <translation>开出传动</translation>
+    </message>
+    <message>
+        <source>BI DISPLAY</source>
+        <translation>开入显示</translation>
+    </message>
+    <message>
+        <source>RECORDS</source>
+        <translation>报告记录</translation>
+    </message>
+    <message>
+        <source>DFR</source>
+        <translation>故障录波</translation>
+    </message>
+    <message>
+        <source>ZEVO Online Debugging Software</source>
+        <translation>ZEVO 在线调试软件</translation>
+    </message>
+    <message>
+        <source>UDP Messages</source>
+        <translation>UDP 报文</translation>
+    </message>
+    <message>
+        <source>TCP Messages</source>
+        <translation>TCP 报文</translation>
+    </message>
+    <message>
+        <source>USB Messages</source>
+        <translation>USB 报文</translation>
+    </message>
+    <message>
+        <source>New Connection</source>
+        <translation>新建连接</translation>
+    </message>
+    <message>
+        <source>Close Connection</source>
+        <translation>断开连接</translation>
+    </message>
+    <message>
+        <source>Device Upgrade</source>
+        <translation>装置升级</translation>
+    </message>
+    <message>
+        <source>Time Synchronization</source>
+        <translation>对时</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Restore Factory Settings</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>ASDU Parser</source>
+        <translation>ASDU 解析器</translation>
+    </message>
+    <message>
+        <source>View Log</source>
+        <translation>查看日志</translation>
+    </message>
+    <message>
+        <source>Device(&amp;D)</source>
+        <translation>装置(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Tool(&amp;T)</source>
+        <translation>工具(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Communication(&amp;C)</source>
+        <translation>通信(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Language(&amp;L)</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Font(&amp;F)</source>
+        <translation>字体(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Help(&amp;H)</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>使用手册</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Log Viewer</source>
+        <translation>日志查看器</translation>
+    </message>
+    <message>
+        <source>Close Dock</source>
+        <translation>关闭工具栏</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Restarting...</source>
+        <translation>正在重启...</translation>
+    </message>
+    <message>
+        <source>Reconnecting...</source>
+        <translation>正在重新连接...</translation>
+    </message>
+    <message>
+        <source>Port listening error. Please check if port 1048 is already in use.</source>
+        <translation>端口监听失败。请检查端口 1048 是否已被占用。</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>Device Model</source>
+        <translation>装置型号</translation>
+    </message>
+    <message>
+        <source>Program Version</source>
+        <translation>程序版本</translation>
+    </message>
+    <message>
+        <source>Loading configurations...</source>
+        <translation>正在加载配置...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Failed to open the Excel file. Please check if it is being used by another program.
+File: %1</source>
+        <translation>无法打开 Excel 文件。请检查该文件是否正被其他程序使用。
+文件：%1</translation>
+    </message>
+    <message>
+        <source>Failed to open the serial port. Please check if it is already in use.</source>
+        <translation>无法打开串口。请检查该串口是否已被占用。</translation>
+    </message>
+    <message>
+        <source>The device is not connected. An automatic reconnection will be attempted. Do you want to continue?</source>
+        <translation>装置未连接。将尝试自动重新连接，是否继续？</translation>
+    </message>
+    <message>
+        <source>Time synchronization successful</source>
+        <translation>对时成功</translation>
+    </message>
+    <message>
+        <source>Executing...</source>
+        <translation>正在执行...</translation>
+    </message>
+    <message>
+        <source>Reset operation successful</source>
+        <translation>复位操作成功</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>操作失败</translation>
+    </message>
+    <message>
+        <source>Factory Reset operation successful</source>
+        <translation>恢复出厂设置成功</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>Microsoft YaHei UI</source>
+        <translation>微软雅黑 UI</translation>
+    </message>
+    <message>
+        <source>SimSun</source>
+        <translation>宋体</translation>
+    </message>
+    <message>
+        <source>Arial</source>
+        <translation>Arial</translation>
+    </message>
+    <message>
+        <source>Tahoma</source>
+        <translation>Tahoma</translation>
+    </message>
+    <message>
+        <source>Courier New</source>
+        <translation>Courier New</translation>
+    </message>
+    <message>
+        <source>Restart Required</source>
+        <translation>需要重启</translation>
+    </message>
+    <message>
+        <source>Font Family</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>文件未找到</translation>
+    </message>
+    <message>
+        <source>Manual file not found at: %1</source>
+        <translation>未找到使用手册：%1</translation>
+    </message>
+    <message>
+        <source>The language settings will take effect after restart. Restart now?</source>
+        <translation>语言设置将在重启后生效。是否立即重启？</translation>
+    </message>
+    <message>
+        <source>The font settings will take effect after restart. Restart now?</source>
+        <translation>字体设置将在重启后生效。是否立即重启？</translation>
+    </message>
+    <message>
+        <source>The font size will take effect after restart. Restart now?</source>
+        <translation>字号设置将在重启后生效。是否立即重启？</translation>
+    </message>
+</context>
+<context>
     <name>PasswordDialog</name>
     <message>
         <source>Please enter the operation confirm code</source>

@@ -1,4 +1,5 @@
 #include "ComtradeReader.h"
+#include "ComtradeDatReader.h"
 
 #include <QDebug>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -125,143 +125,6 @@ QString deviceName(QIODevice* device)
         return file->fileName();
     return QString();
 }
-
-// ---- .dat fields ----------------------------------------------------------
-
-inline bool isAsciiSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// The fields this program writes are padded with blanks to ten
-// characters: they are skipped eight at a time.
-inline const char* skipBlanks(const char* q, const char* e)
-{
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    while (e - q >= 8) {
-        quint64 word;
-        std::memcpy(&word, q, 8);
-        const quint64 other = word ^ 0x2020202020202020ULL; // 0 in each blank byte
-        if (other != 0)
-            return q + (qCountTrailingZeroBits(other) >> 3);
-        q += 8;
-    }
-#endif
-    while (q < e && *q == ' ')
-        ++q;
-    return q;
-}
-
-// Scans a field from p up to the next comma or e. A plain integer of at
-// most 15 digits, blanks around it, gives *plain true and its value (which
-// a double holds exactly); anything else is left to the text conversion.
-// Returns where the field ends.
-inline const char* scanField(const char* p, const char* e, bool* plain, bool* negative, qint64* value)
-{
-    const char* q = skipBlanks(p, e);
-    if (q < e && unsigned(*q - '\t') <= 4u) {
-        while (q < e && isAsciiSpace(*q))
-            ++q;
-    }
-    bool minus = false;
-    if (q < e && (*q == '-' || *q == '+')) {
-        minus = *q == '-';
-        ++q;
-    }
-    const char* digits = q;
-    quint64 acc = 0;
-    while (q < e && unsigned(*q - '0') <= 9u) {
-        acc = acc * 10u + unsigned(*q - '0');
-        ++q;
-    }
-    const long count = long(q - digits);
-    if (q < e && *q != ',') {
-        while (q < e && isAsciiSpace(*q))
-            ++q;
-    }
-    if (q == e || *q == ',') {
-        *plain = count >= 1 && count <= 15;
-        *negative = minus;
-        *value = qint64(acc);
-        return q;
-    }
-    *plain = false;
-    const void* comma = std::memchr(q, ',', size_t(e - q));
-    return comma ? static_cast<const char*>(comma) : e;
-}
-
-// The value with the sign bit set when negative, without a branch (the
-// signs of samples follow no pattern); -0 stays -0, as QString reads it.
-inline double signedValue(bool negative, qint64 value)
-{
-    const double magnitude = double(value);
-    quint64 bits;
-    std::memcpy(&bits, &magnitude, sizeof(bits));
-    bits |= quint64(negative) << 63;
-    double result;
-    std::memcpy(&result, &bits, sizeof(result));
-    return result;
-}
-
-inline QString fieldText(const char* begin, const char* end)
-{
-    return QString::fromLocal8Bit(begin, int(end - begin)).trimmed();
-}
-
-// One line's fields in order; each read converts the next field as the
-// text conversions of QString would.
-class FieldCursor
-{
-public:
-    FieldCursor(const char* begin, const char* end)
-        : m_p(begin)
-        , m_end(end)
-    {
-    }
-
-    bool atEnd() const { return m_done; }
-
-    double toDouble()
-    {
-        bool plain = false;
-        bool negative = false;
-        qint64 value = 0;
-        const char* start = m_p;
-        advance(scanField(m_p, m_end, &plain, &negative, &value));
-        if (plain)
-            return signedValue(negative, value);
-        return fieldText(start, m_fieldEnd).toDouble();
-    }
-
-    int toInt()
-    {
-        bool plain = false;
-        bool negative = false;
-        qint64 value = 0;
-        const char* start = m_p;
-        advance(scanField(m_p, m_end, &plain, &negative, &value));
-        if (plain) {
-            const qint64 v = negative ? -value : value;
-            return (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) ? 0 : int(v);
-        }
-        return fieldText(start, m_fieldEnd).toInt();
-    }
-
-private:
-    void advance(const char* fieldEnd)
-    {
-        m_fieldEnd = fieldEnd;
-        if (fieldEnd >= m_end)
-            m_done = true;
-        else
-            m_p = fieldEnd + 1;
-    }
-
-    const char* m_p;
-    const char* m_end;
-    const char* m_fieldEnd = nullptr;
-    bool m_done = false;
-};
 
 // ---- .hdr lines -----------------------------------------------------------
 
@@ -516,42 +379,7 @@ bool ComtradeReader::parseDat(QIODevice* device)
 bool ComtradeReader::readDat(QIODevice* device)
 {
     // The channel lists hold what the lines gave, whatever the counts say.
-    const int analogCount = m_config.analogChannels.size();
-    const int digitalCount = m_config.digitalChannels.size();
-    LineReader lines(device);
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    while (lines.next(&begin, &end)) {
-        if (!std::memchr(begin, ',', size_t(end - begin))) {
-            qWarning() << "Invalid line(discarded):" << QString::fromLocal8Bit(begin, int(end - begin));
-            continue;
-        }
-        FieldCursor fields(begin, end);
-        ComtradeSample sample;
-        sample.index = fields.toInt();
-        sample.timestamp = fields.toDouble();
-        bool complete = true;
-        // Sized exactly: resize() would leave room to grow in every sample.
-        sample.analogValues = QVector<double>(analogCount);
-        double* analog = sample.analogValues.data();
-        for (int i = 0; i < analogCount && complete; ++i) {
-            complete = !fields.atEnd();
-            if (complete)
-                analog[i] = fields.toDouble();
-        }
-        sample.digitalValues = QVector<int>(digitalCount);
-        int* digital = sample.digitalValues.data();
-        for (int i = 0; i < digitalCount && complete; ++i) {
-            complete = !fields.atEnd();
-            if (complete)
-                digital[i] = fields.toInt();
-        }
-        if (!complete) {
-            qWarning() << "Incomplete sample data line:" << QString::fromLocal8Bit(begin, int(end - begin));
-            continue;
-        }
-        m_samples.append(std::move(sample));
-    }
+    readComtradeDat(device, m_config.analogChannels.size(), m_config.digitalChannels.size(), &m_samples);
     return true;
 }
 

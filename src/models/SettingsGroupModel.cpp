@@ -56,11 +56,13 @@ QVariant alignment(int column)
 }
 
 // A new value that names no finite number: a text that does not convert
-// (a workbook cell), NaN or an infinity.
+// (a workbook cell), NaN, an infinity, or a text kept as invalid.
 bool isInvalidNewValue(const QVariant& value)
 {
     if (!value.isValid())
         return false;
+    if (value.userType() == qMetaTypeId<InvalidNewValue>())
+        return true;
     bool ok = false;
     const double number = value.toDouble(&ok);
     return !ok || !std::isfinite(number);
@@ -244,6 +246,8 @@ QVariant SettingsGroupModel::displayData(const SettingItem& item, int column) co
     case NewValueColumn: {
         if (!item.newValue.isValid())
             return QString();
+        if (item.newValue.userType() == qMetaTypeId<InvalidNewValue>())
+            return item.newValue.value<InvalidNewValue>().text;
         if (isInvalidNewValue(item.newValue))
             return item.newValue.toString();
         if (s.type() == Setting::EnumType)

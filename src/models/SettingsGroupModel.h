@@ -8,6 +8,14 @@
 #include <QStringList>
 #include <QVariant>
 
+// A New Value kept as the text it came as, when that names no number its
+// row can take (a workbook cell such as "-3" in an enumeration row).
+struct InvalidNewValue
+{
+    QString text;
+};
+Q_DECLARE_METATYPE(InvalidNewValue)
+
 // One row of the settings table: the setting as uploaded and the value the
 // user (or a control-word editor) gave it. An invalid new value means none.
 struct SettingItem
@@ -18,8 +26,9 @@ struct SettingItem
 
 // One setting group in six columns: Name, Value, New Value, Unit, Precision,
 // Value Range. Only New Value is editable; it turns red outside the
-// setting's range or when it names no finite number (shown as it stands),
-// and yellow when it differs from the uploaded value.
+// setting's range or when it names no finite number or is an
+// InvalidNewValue (shown as it stands), and yellow when it differs from the
+// uploaded value.
 class SettingsGroupModel : public QAbstractTableModel
 {
     Q_OBJECT

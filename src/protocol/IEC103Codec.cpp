@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 using namespace iec103;
@@ -254,7 +255,13 @@ QString IEC103MessageDispatcher::decodeFloat(const QByteArray& element)
 {
     if (element.size() != 4)
         return QStringLiteral("Invalid Float");
-    return QString::number(double(floatLe(element.constData())), 'g', 6);
+    // The fewest digits, six at least, that read back as the same float: a
+    // value written back unchanged keeps its bits. Nine always do.
+    const float value = floatLe(element.constData());
+    QString text = QString::number(double(value), 'g', 6);
+    for (int digits = 7; digits <= 9 && std::isfinite(value) && float(text.toDouble()) != value; ++digits)
+        text = QString::number(double(value), 'g', digits);
+    return text;
 }
 
 QString IEC103MessageDispatcher::decodeDoublePoint(const QByteArray& element)

@@ -239,11 +239,11 @@ void IEC103MessageDispatcher::handleActiveSettingGroup(const QByteArray& asdu, c
         noSuchKod();
         return;
     }
-    // Invalid data names no group: reported like a refused switch.
-    if (parsed.cot == kCotReadInvalid)
-        emit activeSettingGroupReady(-1);
-    else
-        emit activeSettingGroupReady(decodeItemValues(parsed.items.first()).toInt());
+    // Invalid data, or a value that is no number, names no group: reported
+    // like a refused switch.
+    bool isNumber = false;
+    const int group = decodeItemValues(parsed.items.first()).toInt(&isNumber);
+    emit activeSettingGroupReady(parsed.cot == kCotReadInvalid || !isNumber ? -1 : group);
 }
 
 // --- general interrogation and spontaneous data ---

@@ -431,15 +431,24 @@ private slots:
         QTest::addColumn<Setting>("setting");
         QTest::addColumn<QVariant>("newValue");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("red");
         using S = Setting;
-        QTest::newRow("text as it stands") << makeSetting(S::Float, "A", 1, 0, 10, 2) << QVariant("abc") << "abc";
-        QTest::newRow("NaN") << makeSetting(S::Float, "A", 1, 0, 10, 2) << QVariant(kNaN) << "nan";
-        QTest::newRow("infinity") << makeSetting(S::Integer, "s", 1, 0, 10, 0) << QVariant(-kInf) << "-inf";
+        QTest::newRow("text as it stands") << makeSetting(S::Float, "A", 1, 0, 10, 2) << QVariant("abc") << "abc"
+                                           << true;
+        QTest::newRow("NaN") << makeSetting(S::Float, "A", 1, 0, 10, 2) << QVariant(kNaN) << "nan" << true;
+        QTest::newRow("infinity") << makeSetting(S::Integer, "s", 1, 0, 10, 0) << QVariant(-kInf) << "-inf" << true;
         QTest::newRow("enumeration text") << makeSetting(S::EnumType, "NF_SW", 1, 0, 1) << QVariant("x: On")
-                                          << "x: On";
+                                          << "x: On" << true;
         QTest::newRow("control word text") << makeSetting(S::Bitmask, "BO", 1, 0, 65535) << QVariant("00FG")
-                                           << "00FG";
-        QTest::newRow("text of a number") << makeSetting(S::Float, "A", 1, 0, 10, 2) << QVariant("2.5") << "2.50";
+                                           << "00FG" << true;
+        QTest::newRow("text of a number") << makeSetting(S::Float, "A", 1, 0, 10, 2) << QVariant("2.5") << "2.50"
+                                          << false;
+        QTest::newRow("number kept as an invalid text")
+            << makeSetting(S::EnumType, "NF_SW", 1, -5, 1) << QVariant::fromValue(InvalidNewValue{"-3"}) << "-3"
+            << true;
+        QTest::newRow("control word kept as an invalid text")
+            << makeSetting(S::Bitmask, "BO", 1, 0, 65535) << QVariant::fromValue(InvalidNewValue{"-1"}) << "-1"
+            << true;
     }
 
     void invalidNewValueTexts()
@@ -447,11 +456,15 @@ private slots:
         QFETCH(Setting, setting);
         QFETCH(QVariant, newValue);
         QFETCH(QString, text);
+        QFETCH(bool, red);
         SettingsGroupModel model;
         model.setSettingsGroup(groupOf({setting}));
         const QModelIndex cell = model.index(0, SettingsGroupModel::NewValueColumn);
         QVERIFY(model.setData(cell, newValue, Qt::EditRole));
         QCOMPARE(model.data(cell).toString(), text);
+        // Red, so Download refuses it; a changed value either way.
+        QCOMPARE(model.firstOutOfRangeIndex(), red ? cell : QModelIndex());
+        QCOMPARE(model.firstModifiedIndex(), cell);
     }
 
     void firstOfSeveral()

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 
 QByteArray hex(const char* text)
@@ -62,8 +64,8 @@ private slots:
         QTest::newRow("float, type 6") << item(6, 4, 1, "00 00 C0 BF") << "-1.5" << QStringList();
         QTest::newRow("float, two elements") << item(7, 4, 2, "00 00 C0 3F 00 00 C0 3F") << "1.5, 1.5"
                                              << QStringList();
-        QTest::newRow("float, six digits") << item(7, 4, 1, "AB AA AA 3E") << "0.333333" << QStringList();
-        QTest::newRow("float, large") << item(7, 4, 1, "A3 79 EB 4C") << "1.23457e+08" << QStringList();
+        QTest::newRow("float, 8 digits") << item(7, 4, 1, "AB AA AA 3E") << "0.33333334" << QStringList();
+        QTest::newRow("float, large") << item(7, 4, 1, "A3 79 EB 4C") << "1.2345679e+08" << QStringList();
         QTest::newRow("float, 2 bytes") << item(7, 2, 1, "00 00") << "Invalid Float" << QStringList();
         QTest::newRow("float, 8 bytes") << item(7, 8, 1, "00 00 C0 3F 00 00 00 00") << "Invalid Float"
                                         << QStringList();
@@ -120,6 +122,41 @@ private slots:
         LogCapture log;
         QCOMPARE(IEC103MessageDispatcher::decodeItemValues(input), text);
         QCOMPARE(log.messages(QtWarningMsg), warnings);
+    }
+
+    // A float goes out as the fewest digits, six at least, that read back
+    // as the same single-precision value, so a value written back unchanged
+    // keeps its bits.
+    void floatTextsReadBackTheSameFloat_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("6 digits: 0.1") << hex("CD CC CC 3D") << "0.1";
+        QTest::newRow("6 digits: 57.5") << hex("00 00 66 42") << "57.5";
+        QTest::newRow("6 digits: smallest denormal") << hex("01 00 00 00") << "1.4013e-45";
+        QTest::newRow("7 digits: 1234.567") << hex("25 52 9A 44") << "1234.567";
+        QTest::newRow("8 digits: one third") << hex("AB AA AA 3E") << "0.33333334";
+        QTest::newRow("8 digits: large") << hex("A3 79 EB 4C") << "1.2345679e+08";
+        QTest::newRow("8 digits: largest float") << hex("FF FF 7F 7F") << "3.4028235e+38";
+        QTest::newRow("9 digits: -103.217316") << hex("44 6F CE C2") << "-103.217316";
+        QTest::newRow("9 digits: 0.120951906") << hex("A2 B5 F7 3D") << "0.120951906";
+        QTest::newRow("infinity") << hex("00 00 80 7F") << "inf";
+    }
+
+    void floatTextsReadBackTheSameFloat()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        for (int type : {6, 7}) {
+            AsduItem value = item(type, 4, 1, "");
+            value.data = bytes;
+            const QString decoded = IEC103MessageDispatcher::decodeItemValues(value);
+            QCOMPARE(decoded, text);
+            float received;
+            std::memcpy(&received, bytes.constData(), sizeof received);
+            // As the pages read it back: a double, then the float written.
+            QCOMPARE(float(decoded.toDouble()), received);
+        }
     }
 
     void parsesAsdus_data()

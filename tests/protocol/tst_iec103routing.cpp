@@ -164,7 +164,7 @@ private slots:
         add("active group", {"0A 81 2A 01 FE F1 12 01 | 00 03 01 03 01 01 02", {"activeSettingGroupReady(2)"}, {}});
         add("active group, data not valid", {"0A 81 2B 01 FE F1 12 01 | 00 03 01 03 01 01 03", {"activeSettingGroupReady(-1)"}, {}});
         add("active group, data not valid, KOD 10", {"0A 81 2B 01 FE F1 12 01 | 00 03 0A 03 01 01 03", {}, {"No such kod."}});
-        add("active group, not a number", {"0A 81 2A 01 FE F1 12 01 | 00 03 01 01 01 01 41", {"activeSettingGroupReady(0)"}, {}});
+        add("active group, not a number", {"0A 81 2A 01 FE F1 12 01 | 00 03 01 01 01 01 41", {"activeSettingGroupReady(-1)"}, {}});
         add("active group, KOD 10", {"0A 81 2A 01 FE F1 12 01 | 00 03 0A 03 01 01 02", {}, {"No such kod."}});
         add("data not valid, group 5", {"0A 81 2B 01 FE F1 00 01 | 05 01 0A 01 01 01 41", {}, {}});
         add("data not valid, no items", {"0A 81 2B 01 FE F1 00 00", {}, {}});

@@ -89,10 +89,11 @@ public:
         return progPath;
     }
 
-    void setConnectBackOnHello(const QByteArray& hello, quint16 port)
+    void setConnectBackOnHello(const QByteArray& hello, quint16 port, bool again)
     {
         m_connectBackHello = hello;
         m_connectBackPort = port;
+        m_connectBackAgain = again;
     }
 
     void dropLink(bool reset)
@@ -203,9 +204,11 @@ private:
             m_udp->readDatagram(datagram.data(), datagram.size(), nullptr, &senderPort);
             m_facade->record(m_facade->m_announcements, datagram, senderPort);
             emit m_facade->announcementReceived(datagram);
-            if (m_connectBackPort != 0 && datagram == m_connectBackHello) {
+            const bool linkBusy = m_tcp && m_tcp->state() != QAbstractSocket::UnconnectedState;
+            if (m_connectBackPort != 0 && datagram == m_connectBackHello && !(m_connectBackAgain && linkBusy)) {
                 const quint16 port = m_connectBackPort;
-                m_connectBackPort = 0;
+                if (!m_connectBackAgain)
+                    m_connectBackPort = 0;
                 connectTo(port);
             }
         }
@@ -314,6 +317,7 @@ private:
     QByteArray m_buffer;
     QByteArray m_connectBackHello;
     quint16 m_connectBackPort = 0;
+    bool m_connectBackAgain = false;
     qint64 m_lastDue = 0;
     int m_pending = 0;
 };
@@ -374,9 +378,9 @@ QList<PeerFrame> RelayPeer::announcements() const
     return m_announcements;
 }
 
-void RelayPeer::setConnectBackOnHello(const QByteArray& hello, quint16 port)
+void RelayPeer::setConnectBackOnHello(const QByteArray& hello, quint16 port, bool again)
 {
-    runIn(m_core, [&] { m_core->setConnectBackOnHello(hello, port); });
+    runIn(m_core, [&] { m_core->setConnectBackOnHello(hello, port, again); });
 }
 
 void RelayPeer::connectTo(quint16 port)

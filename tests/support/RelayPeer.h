@@ -50,8 +50,9 @@ public:
     // UDP: hears datagrams on 127.0.0.1:port.
     bool listenAnnouncements(quint16 port = 1032);
     QList<PeerFrame> announcements() const;
-    // Connect back to 127.0.0.1:port at the first hello heard; once.
-    void setConnectBackOnHello(const QByteArray& hello, quint16 port);
+    // Connect back to 127.0.0.1:port at the first hello heard; once, or
+    // again: at each hello heard while no link is up.
+    void setConnectBackOnHello(const QByteArray& hello, quint16 port, bool again = false);
 
     // TCP: connects to 127.0.0.1:port.
     void connectTo(quint16 port);

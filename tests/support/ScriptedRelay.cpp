@@ -160,6 +160,8 @@ QList<QByteArray> ScriptedRelay::answerWrite(const QByteArray& request, uchar in
     case 0:
         if (first.entry == 5)
             return answerPulseWrite(inf, rii, items);
+        if (first.entry == 6 || first.entry == 16)
+            return answerDeviceAction(inf, rii, items);
         if (first.entry == 2)
             m_selectedSettingGroup = value;
         if (first.entry == 3) {

@@ -58,7 +58,8 @@ public:
         bool readable = false; // a float (GDD 6 or 7, 4 bytes) or an unsigned of 1 to 4 bytes
         double value = 0;
     };
-    enum class WriteAnswer { Accept, Refuse, Silent };
+    // Acknowledge: 0x28 to either step, as if executed, applying nothing.
+    enum class WriteAnswer { Accept, Refuse, Silent, Acknowledge };
 
     static constexpr uchar kAddress = 3;
     static constexpr quint16 kFan = 0x0102;
@@ -101,6 +102,11 @@ public:
     QList<PeerAsdu::Item> interrogationExtras;    // appended to every GI answer as they stand
     bool pulseFreezeAnswered = true;              // false: freezes get no answer
     QSet<uchar> silentBoEntries;                  // binary outputs whose writes get no answer
+    // Device actions (ScriptedRelayActions.cpp): reset and factory reset
+    // answered as accepted or refused, or not at all.
+    bool resetAccepted = true;
+    bool factoryResetAccepted = true;
+    bool actionsAnswered = true;
     // The fault-record page (ScriptedRelayFault.cpp).
     FaultRecordScript faultRecord;
 
@@ -114,6 +120,7 @@ private:
     QList<QByteArray> answerActiveGroupRead(uchar inf, uchar rii);
     QList<QByteArray> answerPulseWrite(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     QList<QByteArray> answerBinaryOutput(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
+    QList<QByteArray> answerDeviceAction(uchar inf, uchar rii, const QList<PeerAsdu::Item>& items);
     bool answerFaultRecord(const QByteArray& request, QList<QByteArray>* answers);
     bool takeLinkDrop();
 

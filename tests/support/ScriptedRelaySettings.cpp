@@ -135,6 +135,8 @@ QList<QByteArray> ScriptedRelay::answerSettingWrite(uchar inf, uchar rii, const 
     const WriteAnswer answer = confirmStep ? confirmAnswer : executeAnswer;
     if (answer == WriteAnswer::Silent)
         return {};
+    if (answer == WriteAnswer::Acknowledge)
+        return {generic(0x28, address, inf, rii, items)};
     const bool accepted = readable && answer == WriteAnswer::Accept;
     if (accepted && !confirmStep) {
         QList<SettingPoint>& points = settingGroups[m_selectedSettingGroup];

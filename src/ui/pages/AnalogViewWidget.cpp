@@ -2,12 +2,12 @@
 
 #include "Analog.h"
 #include "AnalogGroupModel.h"
-#include "AutoCloseDialog.h"
 #include "ConnectionManager.h"
 #include "DeviceState.h"
 #include "DeviceTemplates.h"
 #include "FileHelpers.h"
 #include "IEC103MessageDispatcher.h"
+#include "PageHelpers.h"
 #include "TableExport.h"
 #include "ZevoResources.h"
 
@@ -127,7 +127,7 @@ QWidget* AnalogViewWidget::createTablePage(QTableView** table, void (AnalogViewW
     sideLayout->setContentsMargins(0, 0, 0, 0);
     auto* operation = new QGroupBox(tr("Operation"), side);
     auto* operationLayout = new QVBoxLayout(operation);
-    auto* save = new QPushButton(QIcon(QStringLiteral(":/icon/save.png")), tr("Save"), operation);
+    auto* save = operationButton(QStringLiteral(":/icon/save.png"), tr("Save"), QStringLiteral("save"), operation);
     operationLayout->addWidget(save);
     sideLayout->addWidget(operation);
     sideLayout->addStretch();
@@ -260,18 +260,8 @@ void AnalogViewWidget::saveTable(QTableView* table, const char* logText)
     if (!path.endsWith(QLatin1String(".xlsx")))
         path += QLatin1String(".xlsx");
 
-    if (exportTableToXlsx(table, path, {}, tabText, deviceModel(), -1, QString(), QString())) {
-        AutoCloseDialog question(
-            tr("Save"),
-            tr("The file was saved successfully. Do you want to open the folder containing the file?") +
-                QLatin1Char('\n') + path,
-            QIcon(QStringLiteral(":/icon/about.png")), 10);
-        if (question.exec() == QDialog::Accepted)
-            openContainingFolder(path);
-        return;
-    }
-    AutoCloseDialog failure(tr("Save"),
-                            tr("Failed to save the file. Please check if the file is currently open or in use."),
-                            QIcon(QStringLiteral(":/icon/failure.png")), 10);
-    failure.exec();
+    const bool saved = exportTableToXlsx(table, path, {}, tabText, deviceModel(), -1, QString(), QString());
+    showSaveResult(saved, path, tr("Save"),
+                   tr("The file was saved successfully. Do you want to open the folder containing the file?"),
+                   tr("Failed to save the file. Please check if the file is currently open or in use."));
 }

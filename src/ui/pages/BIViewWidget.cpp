@@ -1,6 +1,5 @@
 #include "BIViewWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "BoolTextDelegate.h"
 #include "ConnectionManager.h"
 #include "DescRenameModel.h"
@@ -8,7 +7,7 @@
 #include "DeviceTemplates.h"
 #include "FileHelpers.h"
 #include "IEC103MessageDispatcher.h"
-#include "PasswordDialog.h"
+#include "PageHelpers.h"
 #include "SettingsManager.h"
 #include "StatusGroupModel.h"
 #include "TableExport.h"
@@ -32,19 +31,6 @@ namespace {
 constexpr uchar kNameGroup = 0x31;
 constexpr uchar kKodName = 0x0A;
 constexpr uchar kGddText = 1;
-
-int runMessage(const QString& title, const QString& text, const char* icon, int seconds)
-{
-    AutoCloseDialog box(title, text, QIcon(QLatin1String(icon)), seconds);
-    return box.exec();
-}
-
-QPushButton* operationButton(const QString& icon, const QString& text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(QIcon(icon), text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
 
 // A table on the left, the "Operation" buttons above a stretch on its right.
 QWidget* tablePage(QTableView* view, QGroupBox* operation)
@@ -101,7 +87,7 @@ QWidget* BIViewWidget::createDisplayTab()
                                 QIcon(), this));
 
     auto* operation = new QGroupBox(tr("Operation"));
-    auto* save = operationButton(QStringLiteral(":/icon/save.png"), tr("Save"), "save", operation);
+    auto* save = operationButton(QStringLiteral(":/icon/save.png"), tr("Save"), QStringLiteral("save"), operation);
     auto* buttons = new QVBoxLayout(operation);
     buttons->addWidget(save);
     connect(save, &QPushButton::clicked, this, &BIViewWidget::onSaveYaoXin);
@@ -117,8 +103,10 @@ QWidget* BIViewWidget::createNameTab()
                                 QAbstractItemView::EditKeyPressed | QAbstractItemView::CurrentChanged);
 
     auto* operation = new QGroupBox(tr("Operation"));
-    auto* upload = operationButton(QStringLiteral(":/icon/upload.png"), tr("Upload"), "upload", operation);
-    auto* download = operationButton(QStringLiteral(":/icon/download.png"), tr("Download"), "download", operation);
+    auto* upload = operationButton(QStringLiteral(":/icon/upload.png"), tr("Upload"),
+                                   QStringLiteral("upload"), operation);
+    auto* download = operationButton(QStringLiteral(":/icon/download.png"), tr("Download"),
+                                     QStringLiteral("download"), operation);
     auto* buttons = new QVBoxLayout(operation);
     buttons->addWidget(upload);
     buttons->addWidget(download);
@@ -173,14 +161,13 @@ bool BIViewWidget::isConnectedOrWarn()
 {
     if (!m_connected)
         runMessage(tr("Not connected"), tr("Not connected to the device yet. Please connect first."),
-                   ":/icon/warning.png", 10);
+                   QStringLiteral(":/icon/warning.png"), 10);
     return m_connected;
 }
 
 bool BIViewWidget::checkUser(const QString& password)
 {
-    PasswordDialog dialog(this, password);
-    return dialog.exec() == QDialog::Accepted;
+    return runCodePrompt(this, password);
 }
 
 bool BIViewWidget::checkUser()
@@ -230,19 +217,11 @@ void BIViewWidget::onSaveYaoXin()
         QFileDialog::getSaveFileName(this, tr("Save Excel File"), makeDataFilePath(prefix), tr("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
-    if (!exportTableToXlsx(m_displayView, path, {}, prefix, deviceModel(), 1, QStringLiteral("1"),
-                           QStringLiteral("0"))) {
-        runMessage(tr("Save"), tr("Failed to save the file. Please check if the file is currently open or in use."),
-                   ":/icon/failure.png", 10);
-        return;
-    }
-    const int answer =
-        runMessage(tr("Save"),
-                   tr("The file was saved successfully. Do you want to open the folder containing the file?") +
-                       QLatin1Char('\n') + path,
-                   ":/icon/about.png", 10);
-    if (answer == QDialog::Accepted)
-        openContainingFolder(path);
+    const bool saved =
+        exportTableToXlsx(m_displayView, path, {}, prefix, deviceModel(), 1, QStringLiteral("1"), QStringLiteral("0"));
+    showSaveResult(saved, path, tr("Save"),
+                   tr("The file was saved successfully. Do you want to open the folder containing the file?"),
+                   tr("Failed to save the file. Please check if the file is currently open or in use."));
 }
 
 // --- names ---
@@ -253,7 +232,7 @@ bool BIViewWidget::refusedForChinese(int language)
     if (language != 0)
         return false;
     runMessage(tr("Error"), tr("Unable to modify BI name when the device language is set to Chinese."),
-               ":/icon/failure.png", 10);
+               QStringLiteral(":/icon/failure.png"), 10);
     return true;
 }
 
@@ -280,7 +259,7 @@ void BIViewWidget::onDownloadKaiRuName()
                    tooLong ? tr("Failed to change BI name.\nThe new name exceeds 10 characters.\nPlease try again.")
                            : tr("Failed to change BI name.\nThe new name contains unsupported characters.\nPlease "
                                 "try again."),
-                   ":/icon/failure.png", 10);
+                   QStringLiteral(":/icon/failure.png"), 10);
         return;
     }
     if (!checkUser() || !isConnectedOrWarn() || !m_dispatcher)
@@ -307,7 +286,7 @@ void BIViewWidget::onDeviceKaiRuNameReady(QStringList indexes, QStringList names
     if (m_dispatcher)
         send(m_dispatcher->buildReadYaoXinNamesRequest());
     emit doneLoading();
-    runMessage(tr("Upload"), tr("Upload successful"), ":/icon/success.png", 3);
+    runMessage(tr("Upload"), tr("Upload successful"), QStringLiteral(":/icon/success.png"), 3);
 }
 
 void BIViewWidget::onDeviceKaiRuNameDownloadCheckReady()
@@ -319,9 +298,9 @@ void BIViewWidget::onDeviceKaiRuNameDownloadReady(bool success)
 {
     emit doneLoading();
     if (success)
-        runMessage(tr("Download"), tr("Download successful"), ":/icon/success.png", 3);
+        runMessage(tr("Download"), tr("Download successful"), QStringLiteral(":/icon/success.png"), 3);
     else
-        runMessage(tr("Download"), tr("Download failed"), ":/icon/failure.png", 10);
+        runMessage(tr("Download"), tr("Download failed"), QStringLiteral(":/icon/failure.png"), 10);
     // Show what the device holds now.
     onUploadKaiRuName();
 }

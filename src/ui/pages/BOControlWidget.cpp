@@ -1,10 +1,9 @@
 #include "BOControlWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "ConnectionManager.h"
 #include "DeviceTemplates.h"
 #include "IEC103MessageDispatcher.h"
-#include "PasswordDialog.h"
+#include "PageHelpers.h"
 #include "SettingsManager.h"
 #include "ZevoResources.h"
 
@@ -96,9 +95,8 @@ bool BOControlWidget::isConnectedOrWarn()
     // Without the link the main window hands over there is nothing to send on.
     if (connected && connectionManager && dispatcher)
         return true;
-    AutoCloseDialog warning(tr("Not connected"), tr("Not connected to the device yet. Please connect first."),
-                            QIcon(QStringLiteral(":/icon/warning.png")), 10);
-    warning.exec();
+    runMessage(tr("Not connected"), tr("Not connected to the device yet. Please connect first."),
+               QStringLiteral(":/icon/warning.png"), 10);
     return false;
 }
 
@@ -118,19 +116,15 @@ void BOControlWidget::onButtonPressed(QPushButton* button, int row, int column)
 void BOControlWidget::onBOControlReady(bool success)
 {
     emit doneLoading();
-    if (success) {
-        AutoCloseDialog note(tr("BO TEST"), tr("Operation Successful"), QIcon(QStringLiteral(":/icon/success.png")), 3);
-        note.exec();
-    } else {
-        AutoCloseDialog note(tr("BO TEST"), tr("Operation Failed"), QIcon(QStringLiteral(":/icon/failure.png")), 10);
-        note.exec();
-    }
+    if (success)
+        runMessage(tr("BO TEST"), tr("Operation Successful"), QStringLiteral(":/icon/success.png"), 3);
+    else
+        runMessage(tr("BO TEST"), tr("Operation Failed"), QStringLiteral(":/icon/failure.png"), 10);
 }
 
 bool BOControlWidget::checkUser(const QString& password)
 {
-    PasswordDialog dialog(this, password);
-    return dialog.exec() == QDialog::Accepted;
+    return runCodePrompt(this, password);
 }
 
 bool BOControlWidget::checkUser()

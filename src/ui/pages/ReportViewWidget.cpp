@@ -1,6 +1,5 @@
 #include "ReportViewWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "BoolTextDelegate.h"
 #include "ConnectionManager.h"
 #include "DeviceState.h"
@@ -8,7 +7,7 @@
 #include "DeviceTime.h"
 #include "FileHelpers.h"
 #include "IEC103MessageDispatcher.h"
-#include "PasswordDialog.h"
+#include "PageHelpers.h"
 #include "ReportGroupModel.h"
 #include "SettingsManager.h"
 #include "TableExport.h"
@@ -44,19 +43,6 @@ TabLayout tabLayout(Report::ReportType type)
     case Report::Operation: return {":/icon/report-log.png", {240}};
     }
     return {"", {}};
-}
-
-QPushButton* operationButton(const QString& icon, const QString& text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(QIcon(icon), text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-int runMessage(const QString& title, const QString& text, const char* icon, int seconds)
-{
-    AutoCloseDialog box(title, text, QIcon(QLatin1String(icon)), seconds);
-    return box.exec();
 }
 
 } // namespace
@@ -130,12 +116,14 @@ QWidget* ReportViewWidget::createReportTab(Report::ReportType type)
     left->addLayout(paging);
 
     auto* operation = new QGroupBox(tr("Operation"), page);
-    auto* upload = operationButton(QStringLiteral(":/icon/upload.png"), tr("Upload"), "upload", operation);
-    auto* save = operationButton(QStringLiteral(":/icon/save.png"), tr("Save"), "save", operation);
+    auto* upload = operationButton(QStringLiteral(":/icon/upload.png"), tr("Upload"),
+                                   QStringLiteral("upload"), operation);
+    auto* save = operationButton(QStringLiteral(":/icon/save.png"), tr("Save"), QStringLiteral("save"), operation);
     auto* line = new QFrame(operation);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    auto* clear = operationButton(QStringLiteral(":/icon/clear.png"), tr("CLR RPT"), "clear", operation);
+    auto* clear = operationButton(QStringLiteral(":/icon/clear.png"), tr("CLR RPT"),
+                                  QStringLiteral("clear"), operation);
     auto* buttons = new QVBoxLayout(operation);
     buttons->addWidget(upload);
     buttons->addWidget(save);
@@ -198,14 +186,13 @@ bool ReportViewWidget::isConnectedOrWarn()
 {
     if (!m_connected)
         runMessage(tr("Not connected"), tr("Not connected to the device yet. Please connect first."),
-                   ":/icon/warning.png", 10);
+                   QStringLiteral(":/icon/warning.png"), 10);
     return m_connected;
 }
 
 bool ReportViewWidget::checkUser(const QString& code)
 {
-    PasswordDialog dialog(this, code);
-    return dialog.exec() == QDialog::Accepted;
+    return runCodePrompt(this, code);
 }
 
 void ReportViewWidget::send(const QByteArray& frame)
@@ -293,7 +280,7 @@ void ReportViewWidget::onReportReady(uchar type, QStringList nameIdx, QStringLis
         t.nextButton->setEnabled(nameIdx.size() >= kPageSize && t.page < kLastPage);
     }
     if (nameIdx.isEmpty()) {
-        runMessage(tr("RECORDS"), tr("There is no data on the current page"), ":/icon/check.png", 5);
+        runMessage(tr("RECORDS"), tr("There is no data on the current page"), QStringLiteral(":/icon/check.png"), 5);
         emit doneLoading();
         return;
     }
@@ -346,7 +333,7 @@ void ReportViewWidget::onClearReport()
         runMessage(tr("CLR RPT"),
                    tr("Do you want to clear all category event reports? (including trip report, supervising "
                       "report, SOE report, operation record)"),
-                   ":/icon/about.png", 10);
+                   QStringLiteral(":/icon/about.png"), 10);
     if (answer != QDialog::Accepted || !m_dispatcher)
         return;
     qDebug() << "Clearing all reports.";
@@ -359,10 +346,10 @@ void ReportViewWidget::onReportClearAllReady(bool success)
     emit doneLoading();
     if (success) {
         emit updateStatusMessage(tr("Clear Successful."));
-        runMessage(tr("CLR RPT"), tr("Clear Successful."), ":/icon/success.png", 3);
+        runMessage(tr("CLR RPT"), tr("Clear Successful."), QStringLiteral(":/icon/success.png"), 3);
     } else {
         emit updateStatusMessage(tr("Clear Failed."));
-        runMessage(tr("CLR RPT"), tr("Clear Failed."), ":/icon/failure.png", 10);
+        runMessage(tr("CLR RPT"), tr("Clear Failed."), QStringLiteral(":/icon/failure.png"), 10);
     }
 }
 
@@ -380,16 +367,7 @@ void ReportViewWidget::onSaveReport(Report::ReportType type)
     const bool saved = exportTableToXlsx(tab(type).view, path, {}, prefix, deviceModel(), withStatus ? 1 : -1,
                                          withStatus ? tr("Occurred") : QString(),
                                          withStatus ? tr("Disappeared") : QString());
-    if (!saved) {
-        runMessage(tr("Save"), tr("Failed to save the file. Please check if the file is currently open or in use."),
-                   ":/icon/failure.png", 10);
-        return;
-    }
-    const int answer =
-        runMessage(tr("Save"),
-                   tr("The file was saved successfully. Do you want to open the folder containing the file?") +
-                       QLatin1Char('\n') + path,
-                   ":/icon/about.png", 10);
-    if (answer == QDialog::Accepted)
-        openContainingFolder(path);
+    showSaveResult(saved, path, tr("Save"),
+                   tr("The file was saved successfully. Do you want to open the folder containing the file?"),
+                   tr("Failed to save the file. Please check if the file is currently open or in use."));
 }

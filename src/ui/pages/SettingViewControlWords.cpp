@@ -1,6 +1,5 @@
 #include "SettingViewWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "BIControlWordDialog.h"
 #include "CheckTableModel.h"
 #include "CheckTableView.h"
@@ -9,6 +8,7 @@
 #include "ExclusiveCheckTableModel.h"
 #include "LEDDelegate.h"
 #include "NumberConversion.h"
+#include "PageHelpers.h"
 #include "SettingsGroupModel.h"
 
 #include <QDebug>
@@ -174,7 +174,8 @@ bool SettingViewWidget::isControlWordCountMatch(const QString& unit, int setting
     qDebug() << "Column Count" << columns << "Control Word Count" << words;
     if (settingCount == words * columns)
         return true;
-    showNote(tr("Error"), tr("The number of control words does not match."), QStringLiteral(":/icon/failure.png"), 10);
+    runMessage(tr("Error"), tr("The number of control words does not match."), QStringLiteral(":/icon/failure.png"),
+               10);
     return false;
 }
 
@@ -187,7 +188,8 @@ bool SettingViewWidget::isControlWordCountMatchForBI(const QString& unit, int se
     qDebug() << "Row Count" << rows << "Control Word Count" << words;
     if (words == 1 && settingCount == words * rows)
         return true;
-    showNote(tr("Error"), tr("The number of control words does not match."), QStringLiteral(":/icon/failure.png"), 10);
+    runMessage(tr("Error"), tr("The number of control words does not match."), QStringLiteral(":/icon/failure.png"),
+               10);
     return false;
 }
 

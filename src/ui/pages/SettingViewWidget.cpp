@@ -1,10 +1,9 @@
 #include "SettingViewWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "ConnectionManager.h"
 #include "DeviceTemplates.h"
 #include "IEC103MessageDispatcher.h"
-#include "PasswordDialog.h"
+#include "PageHelpers.h"
 #include "SettingItemDelegate.h"
 #include "SettingsGroupModel.h"
 #include "SettingsManager.h"
@@ -63,12 +62,6 @@ bool askSettingGroup(QWidget* parent, int* group)
         return false;
     *group = spinBox->value();
     return true;
-}
-
-QPushButton* operationButton(const QString& icon, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(QIcon(icon), text, parent);
-    return button;
 }
 
 // The decimal places of a precision text "a,b": b; anything else gives 0.
@@ -178,10 +171,10 @@ void SettingViewWidget::setupUi()
         activeGroupSpinBox->setReadOnly(true);
         activeRow->addWidget(activeGroupSpinBox);
         operations->addLayout(activeRow);
-        auto* uploadActive = operationButton(QStringLiteral(":/icon/upload.png"), tr("Upload Active Group"), operationBox);
-        uploadActive->setObjectName(QStringLiteral("uploadActiveGroupButton"));
-        auto* switchActive = operationButton(QStringLiteral(":/icon/swap.png"), tr("Switch Active Group"), operationBox);
-        switchActive->setObjectName(QStringLiteral("switchActiveGroupButton"));
+        auto* uploadActive = operationButton(QStringLiteral(":/icon/upload.png"), tr("Upload Active Group"),
+                                             QStringLiteral("uploadActiveGroupButton"), operationBox);
+        auto* switchActive = operationButton(QStringLiteral(":/icon/swap.png"), tr("Switch Active Group"),
+                                             QStringLiteral("switchActiveGroupButton"), operationBox);
         operations->addWidget(uploadActive);
         operations->addWidget(switchActive);
         auto* line = new QFrame(operationBox);
@@ -206,14 +199,14 @@ void SettingViewWidget::setupUi()
     connect(groupSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this](int value) { group = uchar(value); });
 
-    auto* uploadButton = operationButton(QStringLiteral(":/icon/upload.png"), tr("Upload"), operationBox);
-    uploadButton->setObjectName(QStringLiteral("uploadButton"));
-    downloadButton = operationButton(QStringLiteral(":/icon/download.png"), tr("Download"), operationBox);
-    downloadButton->setObjectName(QStringLiteral("downloadButton"));
-    saveButton = operationButton(QStringLiteral(":/icon/save.png"), tr("Save"), operationBox);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    openButton = operationButton(QStringLiteral(":/icon/open.png"), tr("Open"), operationBox);
-    openButton->setObjectName(QStringLiteral("openButton"));
+    auto* uploadButton = operationButton(QStringLiteral(":/icon/upload.png"), tr("Upload"),
+                                         QStringLiteral("uploadButton"), operationBox);
+    downloadButton = operationButton(QStringLiteral(":/icon/download.png"), tr("Download"),
+                                     QStringLiteral("downloadButton"), operationBox);
+    saveButton =
+        operationButton(QStringLiteral(":/icon/save.png"), tr("Save"), QStringLiteral("saveButton"), operationBox);
+    openButton =
+        operationButton(QStringLiteral(":/icon/open.png"), tr("Open"), QStringLiteral("openButton"), operationBox);
     for (QPushButton* button : {uploadButton, downloadButton, saveButton, openButton})
         operations->addWidget(button);
     for (QPushButton* button : {downloadButton, saveButton, openButton})
@@ -226,16 +219,16 @@ void SettingViewWidget::setupUi()
     controlWordBox = new QGroupBox(tr("Control Word"), this);
     controlWordBox->setObjectName(QStringLiteral("controlWordBox"));
     auto* words = new QVBoxLayout(controlWordBox);
-    biButton = operationButton(QStringLiteral(":/icon/word-bi.png"), tr("BI Control Word"), controlWordBox);
-    boButton = operationButton(QStringLiteral(":/icon/word-bo.png"), tr("BO Control Word"), controlWordBox);
-    ledButton = operationButton(QStringLiteral(":/icon/word-led.png"), tr("LED Control Word"), controlWordBox);
-    funcButton = operationButton(QStringLiteral(":/icon/word-func.png"), tr("FUNC Control Word"), controlWordBox);
-    commButton = operationButton(QStringLiteral(":/icon/word-comm.png"), tr("COMM Control Word"), controlWordBox);
-    biButton->setObjectName(QStringLiteral("biButton"));
-    boButton->setObjectName(QStringLiteral("boButton"));
-    ledButton->setObjectName(QStringLiteral("ledButton"));
-    funcButton->setObjectName(QStringLiteral("funcButton"));
-    commButton->setObjectName(QStringLiteral("commButton"));
+    biButton = operationButton(QStringLiteral(":/icon/word-bi.png"), tr("BI Control Word"), QStringLiteral("biButton"),
+                               controlWordBox);
+    boButton = operationButton(QStringLiteral(":/icon/word-bo.png"), tr("BO Control Word"), QStringLiteral("boButton"),
+                               controlWordBox);
+    ledButton = operationButton(QStringLiteral(":/icon/word-led.png"), tr("LED Control Word"),
+                                QStringLiteral("ledButton"), controlWordBox);
+    funcButton = operationButton(QStringLiteral(":/icon/word-func.png"), tr("FUNC Control Word"),
+                                 QStringLiteral("funcButton"), controlWordBox);
+    commButton = operationButton(QStringLiteral(":/icon/word-comm.png"), tr("COMM Control Word"),
+                                 QStringLiteral("commButton"), controlWordBox);
     for (QPushButton* button : {biButton, boButton, ledButton, funcButton, commButton}) {
         words->addWidget(button);
         button->hide();
@@ -296,6 +289,8 @@ void SettingViewWidget::connectSignals()
 
 void SettingViewWidget::setConnected(bool connected)
 {
+    // Answers for a chain of the link before belong to no request of this one.
+    endChain();
     this->connected = connected;
     for (QPushButton* button : {downloadButton, saveButton, openButton})
         button->setEnabled(false);
@@ -313,8 +308,7 @@ void SettingViewWidget::clearTable()
 
 bool SettingViewWidget::checkUser(const QString& password)
 {
-    PasswordDialog dialog(this, password);
-    return dialog.exec() == QDialog::Accepted;
+    return runCodePrompt(this, password);
 }
 
 bool SettingViewWidget::checkUser()
@@ -325,15 +319,9 @@ bool SettingViewWidget::checkUser()
 bool SettingViewWidget::isConnectedOrWarn()
 {
     if (!connected)
-        showNote(tr("Not connected"), tr("Not connected to the device yet. Please connect first."),
-                 QStringLiteral(":/icon/warning.png"), 10);
+        runMessage(tr("Not connected"), tr("Not connected to the device yet. Please connect first."),
+                   QStringLiteral(":/icon/warning.png"), 10);
     return connected;
-}
-
-void SettingViewWidget::showNote(const QString& title, const QString& text, const QString& icon, int seconds)
-{
-    AutoCloseDialog note(title, text, QIcon(icon), seconds);
-    note.exec();
 }
 
 void SettingViewWidget::send(const QByteArray& frame)
@@ -539,7 +527,7 @@ void SettingViewWidget::onSettingValueReady(uchar answerGroup, const QStringList
     emit progressChange(100);
     emit doneLoading();
     updateControlWordButtons();
-    showNote(tr("Upload"), tr("Upload successful"), QStringLiteral(":/icon/success.png"), 3);
+    runMessage(tr("Upload"), tr("Upload successful"), QStringLiteral(":/icon/success.png"), 3);
     for (QPushButton* button : {downloadButton, saveButton, openButton})
         button->setEnabled(true);
     tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -550,8 +538,8 @@ void SettingViewWidget::onSettingValueReady(uchar answerGroup, const QStringList
 void SettingViewWidget::refuseInvalidNewValue(const QModelIndex& cell, const QString& title)
 {
     tableView->scrollTo(cell);
-    showNote(title, tr("There are invalid new settings in the table. Please re-enter."),
-             QStringLiteral(":/icon/failure.png"), 10);
+    runMessage(title, tr("There are invalid new settings in the table. Please re-enter."),
+               QStringLiteral(":/icon/failure.png"), 10);
 }
 
 void SettingViewWidget::onDownload()
@@ -633,8 +621,9 @@ void SettingViewWidget::onSettingDownloadCheckReady(uchar answerGroup)
 
 void SettingViewWidget::onSettingDownloadReady(uchar answerGroup, bool success)
 {
-    // A refused confirmation step ends the download as well.
-    if (answerGroup != group || !(awaits(Step::DownloadResult) || awaits(Step::DownloadCheck)))
+    // A refusal of the confirmation step ends the download as well; an
+    // acknowledgement there executed nothing and is no success.
+    if (answerGroup != group || !(awaits(Step::DownloadResult) || (!success && awaits(Step::DownloadCheck))))
         return;
     endChain();
     finishDownload(success);
@@ -644,9 +633,9 @@ void SettingViewWidget::finishDownload(bool success)
 {
     emit doneLoading();
     if (success)
-        showNote(tr("Download"), tr("Download successful"), QStringLiteral(":/icon/success.png"), 3);
+        runMessage(tr("Download"), tr("Download successful"), QStringLiteral(":/icon/success.png"), 3);
     else
-        showNote(tr("Download"), tr("Download failed"), QStringLiteral(":/icon/failure.png"), 10);
+        runMessage(tr("Download"), tr("Download failed"), QStringLiteral(":/icon/failure.png"), 10);
     if (isProtection)
         onUpload();
     else
@@ -672,11 +661,11 @@ void SettingViewWidget::onActiveSettingGroupReady(int activeGroup)
     endChain();
     emit doneLoading();
     if (activeGroup < 0 || activeGroup > 7) {
-        showNote(tr("Upload Active Group"), tr("Upload Failed"), QStringLiteral(":/icon/failure.png"), 10);
+        runMessage(tr("Upload Active Group"), tr("Upload Failed"), QStringLiteral(":/icon/failure.png"), 10);
         return;
     }
     activeGroupSpinBox->setValue(activeGroup);
-    showNote(tr("Upload Active Group"), tr("Upload Successful"), QStringLiteral(":/icon/success.png"), 3);
+    runMessage(tr("Upload Active Group"), tr("Upload Successful"), QStringLiteral(":/icon/success.png"), 3);
 }
 
 void SettingViewWidget::onDownloadActiveSettingGroup()
@@ -698,14 +687,16 @@ void SettingViewWidget::onActiveSettingGroupDownloadReady(int activeGroup)
         return;
     endChain();
     emit doneLoading();
-    if (activeGroup == -1) {
-        showNote(tr("Switch Active Group"), tr("Failed to switch the active group, which has not been set before."),
-                 QStringLiteral(":/icon/failure.png"), 10);
+    // A negative acknowledgement (-1), or a group the device cannot have.
+    if (activeGroup < 0 || activeGroup > 7) {
+        runMessage(tr("Switch Active Group"), tr("Failed to switch the active group, which has not been set before."),
+                   QStringLiteral(":/icon/failure.png"), 10);
         onUploadActiveSettingGroup();
         return;
     }
     activeGroupSpinBox->setValue(activeGroup);
-    showNote(tr("Switch Active Group"), tr("Switch active group successful"), QStringLiteral(":/icon/success.png"), 3);
+    runMessage(tr("Switch Active Group"), tr("Switch active group successful"), QStringLiteral(":/icon/success.png"),
+               3);
 }
 
 // --- control-word buttons ---

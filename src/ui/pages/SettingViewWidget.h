@@ -138,7 +138,6 @@ private:
     int firstUnwritableRow() const;
     QByteArray buildWriteSettingValuesCommand(bool confirmStep);
     void refuseInvalidNewValue(const QModelIndex& cell, const QString& title);
-    void showNote(const QString& title, const QString& text, const QString& icon, int seconds);
 
     void updateControlWordButtons();
     void resetControlWordButtons();

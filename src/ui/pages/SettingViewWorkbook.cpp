@@ -1,8 +1,8 @@
 #include "SettingViewWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "DeviceState.h"
 #include "FileHelpers.h"
+#include "PageHelpers.h"
 #include "SettingsGroupModel.h"
 #include "TableExport.h"
 #include "XlsxReader.h"
@@ -63,17 +63,6 @@ QVariant newValueOf(const Setting& setting, const QString& text)
     return value;
 }
 
-// What an invalid New Value holds: its text, which the model shows red, or
-// NaN for a text that would read as a number of another kind.
-QVariant invalidNewValue(const QString& text)
-{
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (ok && std::isfinite(number))
-        return std::nan("");
-    return text;
-}
-
 } // namespace
 
 void SettingViewWidget::onSave()
@@ -82,8 +71,8 @@ void SettingViewWidget::onSave()
     if (modified.isValid()) {
         qDebug() << "First modified at row:" << modified.row();
         tableView->scrollTo(modified);
-        showNote(tr("Save"), tr("The new settings have been modified. Please download them before saving."),
-                 QStringLiteral(":/icon/failure.png"), 10);
+        runMessage(tr("Save"), tr("The new settings have been modified. Please download them before saving."),
+                   QStringLiteral(":/icon/failure.png"), 10);
         return;
     }
     qDebug() << "All values are identical.";
@@ -92,19 +81,11 @@ void SettingViewWidget::onSave()
                                                           tr("Excel Files (*.xlsx)"));
     if (fileName.isEmpty())
         return;
-    if (!exportTableToXlsx(tableView, fileName, {SettingsGroupModel::NewValueColumn}, title, deviceModel(), -1,
-                           QString(), QString())) {
-        showNote(tr("Save"), tr("Failed to save the file. Please check if the file is currently open or in use."),
-                 QStringLiteral(":/icon/failure.png"), 10);
-        return;
-    }
-    AutoCloseDialog question(
-        tr("Save"),
-        tr("The file was saved successfully. Do you want to open the folder containing the file?") + QLatin1Char('\n')
-            + fileName,
-        QIcon(QStringLiteral(":/icon/about.png")), 10);
-    if (question.exec() == QDialog::Accepted)
-        openContainingFolder(fileName);
+    const bool saved = exportTableToXlsx(tableView, fileName, {SettingsGroupModel::NewValueColumn}, title,
+                                         deviceModel(), -1, QString(), QString());
+    showSaveResult(saved, fileName, tr("Save"),
+                   tr("The file was saved successfully. Do you want to open the folder containing the file?"),
+                   tr("Failed to save the file. Please check if the file is currently open or in use."));
 }
 
 void SettingViewWidget::onOpen()
@@ -117,8 +98,8 @@ void SettingViewWidget::onOpen()
     XlsxReader workbook;
     if (!workbook.open(fileName)) {
         qWarning() << "Failed to load the Excel file.";
-        showNote(tr("Open"), tr("Failed to open the file. Please check if the file is currently open or in use."),
-                 QStringLiteral(":/icon/failure.png"), 10);
+        runMessage(tr("Open"), tr("Failed to open the file. Please check if the file is currently open or in use."),
+                   QStringLiteral(":/icon/failure.png"), 10);
         return;
     }
 
@@ -142,7 +123,7 @@ void SettingViewWidget::onOpen()
     for (const WorkbookRow& row : qAsConst(rows))
         names << row.name;
     if (!settingNamesMatch(names, model)) {
-        showNote(tr("Open"), tr("Setting names do not match."), QStringLiteral(":/icon/failure.png"), 10);
+        runMessage(tr("Open"), tr("Setting names do not match."), QStringLiteral(":/icon/failure.png"), 10);
         return;
     }
 
@@ -157,7 +138,7 @@ void SettingViewWidget::onOpen()
             model->setData(cell, value, Qt::EditRole);
             continue;
         }
-        model->setData(cell, invalidNewValue(rows.at(row).value), Qt::EditRole);
+        model->setData(cell, QVariant::fromValue(InvalidNewValue{rows.at(row).value}), Qt::EditRole);
         if (!firstInvalid.isValid())
             firstInvalid = cell;
     }
@@ -168,5 +149,5 @@ void SettingViewWidget::onOpen()
     const QModelIndex modified = model->firstModifiedIndex();
     if (modified.isValid())
         tableView->scrollTo(modified);
-    showNote(tr("Open"), tr("Open success."), QStringLiteral(":/icon/success.png"), 3);
+    runMessage(tr("Open"), tr("Open success."), QStringLiteral(":/icon/success.png"), 3);
 }

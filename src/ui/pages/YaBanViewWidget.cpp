@@ -1,13 +1,12 @@
 #include "YaBanViewWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "BoolButtonDelegate.h"
 #include "BoolTextDelegate.h"
 #include "ConnectionManager.h"
 #include "DeviceState.h"
 #include "FileHelpers.h"
 #include "IEC103MessageDispatcher.h"
-#include "PasswordDialog.h"
+#include "PageHelpers.h"
 #include "SettingsManager.h"
 #include "StatusGroupModel.h"
 #include "TableExport.h"
@@ -19,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -32,10 +32,23 @@ constexpr int kMinimumSectionSize = 100;
 constexpr uchar kSwitchOff = 1;
 constexpr uchar kSwitchOn = 2;
 
-int runMessage(const QString& title, const QString& text, const char* icon, int seconds)
+// What a row of the table shows of its link.
+struct LinkRow
 {
-    AutoCloseDialog box(title, text, QIcon(QLatin1String(icon)), seconds);
-    return box.exec();
+    QString name;
+    bool enabled = false;
+    int entry = 0;
+
+    bool operator==(const LinkRow& other) const
+    {
+        return name == other.name && enabled == other.enabled && entry == other.entry;
+    }
+};
+
+LinkRow linkRow(const QModelIndex& cell)
+{
+    return {cell.sibling(cell.row(), 0).data(Qt::DisplayRole).toString(),
+            cell.sibling(cell.row(), 1).data(Qt::DisplayRole).toBool(), cell.data(StatusGroupModel::IoaRole).toInt()};
 }
 
 } // namespace
@@ -82,10 +95,9 @@ QWidget* YaBanViewWidget::createTablePage()
     linkTable->setSelectionMode(QAbstractItemView::SingleSelection);
 
     auto* operation = new QGroupBox(tr("Operation"), page);
-    auto* upload = new QPushButton(QIcon(QStringLiteral(":/icon/upload.png")), tr("Upload"), operation);
-    upload->setObjectName(QStringLiteral("upload"));
-    auto* save = new QPushButton(QIcon(QStringLiteral(":/icon/save.png")), tr("Save"), operation);
-    save->setObjectName(QStringLiteral("save"));
+    auto* upload = operationButton(QStringLiteral(":/icon/upload.png"), tr("Upload"),
+                                   QStringLiteral("upload"), operation);
+    auto* save = operationButton(QStringLiteral(":/icon/save.png"), tr("Save"), QStringLiteral("save"), operation);
     auto* buttons = new QVBoxLayout(operation);
     buttons->addWidget(upload);
     buttons->addWidget(save);
@@ -136,14 +148,13 @@ bool YaBanViewWidget::isConnectedOrWarn()
 {
     if (!connected)
         runMessage(tr("Not connected"), tr("Not connected to the device yet. Please connect first."),
-                   ":/icon/warning.png", 10);
+                   QStringLiteral(":/icon/warning.png"), 10);
     return connected;
 }
 
 bool YaBanViewWidget::checkUser(const QString& password)
 {
-    PasswordDialog dialog(this, password);
-    return dialog.exec() == QDialog::Accepted;
+    return runCodePrompt(this, password);
 }
 
 bool YaBanViewWidget::checkUser()
@@ -223,13 +234,20 @@ void YaBanViewWidget::layOutColumns()
 
 void YaBanViewWidget::onLinkButtonClicked(QModelIndex index)
 {
-    if (!checkUser() || !isConnectedOrWarn() || !dispatcher || !index.isValid())
+    if (!index.isValid())
         return;
-    const QString name = index.sibling(index.row(), 0).data(Qt::DisplayRole).toString();
-    const bool enabled = index.sibling(index.row(), 1).data(Qt::DisplayRole).toBool();
-    const int entry = index.data(StatusGroupModel::IoaRole).toInt();
-    qDebug() << "Toggling Link" << entry << name << "status to" << !enabled;
-    send(dispatcher->buildYaBanToggleCommand(uchar(entry), enabled ? kSwitchOff : kSwitchOn));
+    // The prompts run event loops, in which an answer may replace the table:
+    // only the link clicked is switched, and only while its row still shows it.
+    const QPersistentModelIndex clicked(index);
+    const LinkRow link = linkRow(index);
+    if (!checkUser() || !isConnectedOrWarn() || !dispatcher)
+        return;
+    if (!clicked.isValid() || clicked.model() != linkTable->model() || !(linkRow(clicked) == link)) {
+        qDebug() << "The links table changed during the prompt; nothing switched.";
+        return;
+    }
+    qDebug() << "Toggling Link" << link.entry << link.name << "status to" << !link.enabled;
+    send(dispatcher->buildYaBanToggleCommand(uchar(link.entry), link.enabled ? kSwitchOff : kSwitchOn));
     emit loading(tr("Executing..."), kBusyTimeoutMs);
 }
 
@@ -238,11 +256,11 @@ void YaBanViewWidget::onYaBanToggleReady(uchar id, bool success)
     if (success) {
         emit updateStatusMessage(tr("LINK MODIFY OK"));
         qDebug() << "LINK:" << int(id) << "toggled.";
-        runMessage(tr("LINKS"), tr("LINK MODIFY OK"), ":/icon/success.png", 3);
+        runMessage(tr("LINKS"), tr("LINK MODIFY OK"), QStringLiteral(":/icon/success.png"), 3);
     } else {
         emit updateStatusMessage(tr("Operation Failed"));
         qDebug() << "Failed to toggle LINK" << int(id);
-        runMessage(tr("LINKS"), tr("Operation Failed"), ":/icon/failure.png", 10);
+        runMessage(tr("LINKS"), tr("Operation Failed"), QStringLiteral(":/icon/failure.png"), 10);
     }
     onUploadYaBan();
 }
@@ -255,16 +273,8 @@ void YaBanViewWidget::onSaveYaBan()
         QFileDialog::getSaveFileName(this, tr("Save Excel File"), makeDataFilePath(prefix), tr("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
-    if (!exportTableToXlsx(linkTable, path, {2}, prefix, deviceModel(), 1, tr("Enable"), tr("Disable"))) {
-        runMessage(tr("Save"), tr("Failed to save the file. Please check if the file is currently open or in use."),
-                   ":/icon/failure.png", 10);
-        return;
-    }
-    const int answer =
-        runMessage(tr("Save"),
-                   tr("The file was saved successfully. Do you want to open the folder containing the file?") +
-                       QLatin1Char('\n') + path,
-                   ":/icon/about.png", 10);
-    if (answer == QDialog::Accepted)
-        openContainingFolder(path);
+    const bool saved = exportTableToXlsx(linkTable, path, {2}, prefix, deviceModel(), 1, tr("Enable"), tr("Disable"));
+    showSaveResult(saved, path, tr("Save"),
+                   tr("The file was saved successfully. Do you want to open the folder containing the file?"),
+                   tr("Failed to save the file. Please check if the file is currently open or in use."));
 }

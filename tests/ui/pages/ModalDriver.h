@@ -1,164 +1,105 @@
 #pragma once
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
 
-// Plays the user at the modal dialogs a page opens: watches
-// QApplication::activeModalWidget() from a timer, records each dialog that
-// becomes active and answers it with the next scripted step, in the order
-// they appear. A dialog without a step is cancelled, so no test hangs on it.
-class ModalDriver
+class QTimer;
+class QWidget;
+
+// Plays the user's part in the modal dialogs a page runs, as a script of
+// steps. Each dialog that comes up as the active modal widget is handed to
+// exactly one step, from the event loop of the dialog itself, so the page's
+// exec() returns as it would for a user; a step that opens a dialog in turn
+// (the note on a wrong code, the question whether to replace a file) goes
+// on with its own dialog once the nested one is done. A dialog beyond the
+// script is recorded as unexpected and rejected.
+//
+// What every dialog showed is kept, also as a line:
+//   message box:  "<title>|<text>|<seconds>s|<icon>"  (the countdown taken off the text)
+//   code prompt:  "code|<title>"
+//   file dialog:  "file|<caption>|<filters joined by ;;>"
+//   any other:    "dialog|<title>|<label texts joined by |>"
+// Of several drivers alive, the newest plays.
+class ModalDriver : public QObject
 {
 public:
+    using Step = std::function<void(QWidget* dialog)>;
+
     struct Seen
     {
-        QString kind;     // class name
+        QString kind;        // "message", "code", "file" or "dialog"
         QString title;
-        QString text;     // the labels' texts, joined by "|"
-        QImage icon;      // the first label's pixmap
-        QString fileName; // a file dialog's proposed name, its folder and filters
-        QString folder;
-        QStringList filters;
-        qint64 atMs = 0;  // when it became active, on the driver's clock
+        QString text;        // a message's text; a dialog's label texts joined by "|"
+        int seconds = 0;     // a message's countdown as it came up
+        QString icon;        // a message's icon: "success", "failure", ...; "" none, "?" another
+        QString proposed;    // a file dialog's proposed path
+        QString folder;      // and its folder
+        QStringList filters; // and its filters
+        bool expected = true;
+        qint64 atMs = 0;     // when it came up, on the driver's clock
+        QString line() const;
     };
-    using Step = std::function<void(QWidget*)>;
 
-    ModalDriver()
-    {
-        m_clock.start();
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
+    explicit ModalDriver(QObject* parent = nullptr);
+    ~ModalDriver() override;
 
-    ModalDriver& then(const Step& step)
-    {
-        m_steps << step;
-        return *this;
-    }
+    ModalDriver& then(const Step& step);
+    ModalDriver& ok() { return then(pressOk()); }
+    ModalDriver& cancel() { return then(pressCancel()); }
+    ModalDriver& code(const QString& typed) { return then(typeCode(typed)); }
+    ModalDriver& wrongCode(const QString& typed) { return then(typeWrongCode(typed)); }
+    ModalDriver& file(const QString& path) { return then(fillFile(path)); }
+    ModalDriver& group(int group) { return then(chooseGroup(group)); }
+    ModalDriver& expire() { return then(letExpire()); }
+    // Steps as texts: "ok", "cancel", "expire", "code:<typed>",
+    // "wrong:<typed>", "file:<path>", "group:<number>".
+    ModalDriver& script(const QStringList& steps);
 
-    QList<Seen> seen;
+    static Step pressOk();
+    static Step pressCancel();
+    // Types the code and presses OK.
+    static Step typeCode(const QString& typed);
+    // Types a code the prompt refuses and presses OK; the next step answers
+    // the prompt's note, then the prompt, still open, is cancelled.
+    static Step typeWrongCode(const QString& typed);
+    // Fills the file name field with the path and accepts.
+    static Step fillFile(const QString& path);
+    // Types the number into the dialog's spin box and presses OK.
+    static Step chooseGroup(int group);
+    // Leaves the dialog to close itself.
+    static Step letExpire();
+    // Runs check on the dialog, then the step.
+    static Step inspect(const std::function<void(QWidget*)>& check, const Step& step);
+
+    // The line of a message box as it is kept. The icon is named as the
+    // page should show it; one whose resource is missing cannot match.
+    static QString message(const QString& title, const QString& text, int seconds, const QString& icon);
+
+    QList<Seen> seen() const { return m_seen; }
+    QStringList lines() const;
+    // The paths the file dialogs proposed, in order.
+    QStringList proposedFiles() const;
+    int pending() const { return m_steps.size(); }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
-    // A modal dialog runs its loop inside whatever event processing the
-    // test is in, so these return only once the dialogs they saw are done.
-    bool waitForSeen(int count, int timeoutMs = 5000) const
-    {
-        return QTest::qWaitFor([&] { return seen.size() >= count; }, timeoutMs);
-    }
-    bool waitUntilNoDialog(int timeoutMs = 5000) const
-    {
-        return QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, timeoutMs);
-    }
-
-    // --- steps ---
-    static void pressOk(QWidget* dialog) { click(acceptButton(dialog)); }
-    static void pressCancel(QWidget* dialog) { click(rejectButton(dialog)); }
-    static void leave(QWidget*) {}
-    static Step typeCode(const QString& code)
-    {
-        return [code](QWidget* dialog) {
-            QLineEdit* edit = dialog->findChild<QLineEdit*>();
-            if (!edit)
-                return;
-            edit->setFocus();
-            QTest::keyClicks(edit, code);
-            click(acceptButton(dialog));
-        };
-    }
-    // Types the path into the file dialog's name field and presses Save.
-    static Step answerFile(const QString& path)
-    {
-        return [path](QWidget* dialog) {
-            QLineEdit* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!edit)
-                return;
-            edit->setText(path);
-            click(acceptButton(dialog));
-        };
-    }
+    // Spins the event loop until count dialogs were seen.
+    bool waitForSeen(int count, int timeoutMs = 10000) const;
+    // Spins the event loop until every step ran and no modal dialog is open.
+    bool waitDone(int timeoutMs = 10000) const;
+    // Forgets the steps left and the dialogs seen.
+    void clear();
 
 private:
-    static void click(QPushButton* button)
-    {
-        if (button)
-            QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void poll();
+    Seen describe(QWidget* dialog) const;
 
-    // The button box's accept or reject button; else the default push
-    // button, or the first other one.
-    static QPushButton* roleButton(QWidget* dialog, QDialogButtonBox::ButtonRole role)
-    {
-        if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
-            for (QAbstractButton* button : box->buttons()) {
-                if (box->buttonRole(button) == role)
-                    return qobject_cast<QPushButton*>(button);
-            }
-        }
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->isDefault() == (role == QDialogButtonBox::AcceptRole))
-                return button;
-        }
-        return nullptr;
-    }
-    static QPushButton* acceptButton(QWidget* dialog) { return roleButton(dialog, QDialogButtonBox::AcceptRole); }
-    static QPushButton* rejectButton(QWidget* dialog) { return roleButton(dialog, QDialogButtonBox::RejectRole); }
-
-    static Seen describe(QWidget* dialog)
-    {
-        Seen s;
-        s.kind = QString::fromLatin1(dialog->metaObject()->className());
-        s.title = dialog->windowTitle();
-        QStringList texts;
-        for (QLabel* label : dialog->findChildren<QLabel*>()) {
-            if (!label->text().isEmpty())
-                texts << label->text();
-            if (s.icon.isNull())
-                s.icon = label->pixmap(Qt::ReturnByValue).toImage();
-        }
-        s.text = texts.join(QLatin1Char('|'));
-        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-            if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                s.fileName = edit->text();
-            s.folder = files->directory().absolutePath();
-            s.filters = files->nameFilters();
-            s.text.clear();
-        }
-        return s;
-    }
-
-    // A dialog counts anew each time it becomes the active one: after a
-    // nested note closes, the dialog under it takes the next step.
-    void poll()
-    {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog == m_active)
-            return;
-        m_active = dialog;
-        seen << describe(dialog);
-        seen.last().atMs = m_clock.elapsed();
-        const Step step = m_steps.isEmpty() ? Step(&ModalDriver::pressCancel) : m_steps.takeFirst();
-        // Answered from a call of its own, so a dialog the answer opens runs
-        // its loop while this timer goes on.
-        QPointer<QWidget> target(dialog);
-        QTimer::singleShot(0, dialog, [target, step] {
-            if (target)
-                step(target);
-        });
-    }
-
+    QTimer* m_timer = nullptr;
     QElapsedTimer m_clock;
-    QTimer m_timer;
     QList<Step> m_steps;
-    QPointer<QWidget> m_active;
+    QList<Seen> m_seen;
+    bool m_running = false;
 };

@@ -8,7 +8,7 @@
 #include "DeviceTemplates.h"
 #include "GuiTestMain.h"
 #include "IEC103MessageDispatcher.h"
-#include "ModalSequence.h"
+#include "ModalDriver.h"
 #include "ReportViewWidget.h"
 #include "Translations.h"
 #include "YaBanViewWidget.h"
@@ -112,17 +112,17 @@ int main(int argc, char** argv)
                 save(&page, folder, QStringLiteral("report-%1-tab%2").arg(language).arg(i));
             }
             // The notes and the question, as the page shows them.
-            ModalSequence dialogs;
+            ModalDriver dialogs;
             dialogs.then([&](QWidget* dialog) {
                 save(dialog, folder, "report-" + language + "-nodata");
-                ModalSequence::pressOk()(dialog);
+                ModalDriver::pressOk()(dialog);
             });
             emit engine.reportReady(1, {}, {}, {}, {}, {}, {}, {});
             dialogs.waitDone();
-            ModalSequence clear;
+            ModalDriver clear;
             clear.code(QStringLiteral("71")).then([&](QWidget* dialog) {
                 save(dialog, folder, "report-" + language + "-clear");
-                ModalSequence::pressCancel()(dialog);
+                ModalDriver::pressCancel()(dialog);
             });
             page.onClearReport();
         }
@@ -134,7 +134,7 @@ int main(int argc, char** argv)
             page.show();
             emit engine.yaoXinValuesReady({"1", "2", "3", "4", "5"}, {"1", "2", "1", "2", "1"});
             save(&page, folder, "bi-" + language + "-display");
-            ModalSequence note;
+            ModalDriver note;
             note.ok();
             emit engine.deviceKaiRuNameReady({"1", "2", "3", "4", "5"}, {"In1", "In2", "Door", "Spring", "Lock"});
             note.waitDone();

@@ -66,7 +66,7 @@ void save(QWidget* widget, const QString& name)
 }
 
 // Grabs the dialog once it is painted, then runs the action.
-DialogDriver::Action grab(const QString& name, const DialogDriver::Action& then)
+ModalDriver::Step grab(const QString& name, const ModalDriver::Step& then)
 {
     return [name, then](QWidget* dialog) {
         QTest::qWait(50);
@@ -137,9 +137,9 @@ int main(int argc, char** argv)
             return view->findChild<QPushButton*>(QLatin1String(name));
         };
 
-        DialogDriver dialogs;
-        dialogs.then(grab("note_upload", DialogDriver::pressOk()));
-        clickButton(button(prot, "uploadButton"));
+        ModalDriver dialogs;
+        dialogs.then(grab("note_upload", ModalDriver::pressOk()));
+        click(button(prot, "uploadButton"));
         dialogs.waitForSeen(1);
         QTest::qWait(100);
         typeIntoCell(table, model->index(1, SettingsGroupModel::NewValueColumn), QStringLiteral("0.5"));
@@ -147,23 +147,23 @@ int main(int argc, char** argv)
         table->clearSelection();
         save(&page, "page_prot");
 
-        dialogs.then(grab("editor_bo", DialogDriver::pressCancel()));
-        clickButton(button(prot, "boButton"));
-        dialogs.then(grab("editor_bi", DialogDriver::pressCancel()));
-        clickButton(button(prot, "biButton"));
-        dialogs.then(grab("editor_led", DialogDriver::pressCancel()));
-        clickButton(button(prot, "ledButton"));
-        dialogs.then(grab("editor_led1", DialogDriver::pressCancel()));
+        dialogs.then(grab("editor_bo", ModalDriver::pressCancel()));
+        click(button(prot, "boButton"));
+        dialogs.then(grab("editor_bi", ModalDriver::pressCancel()));
+        click(button(prot, "biButton"));
+        dialogs.then(grab("editor_led", ModalDriver::pressCancel()));
+        click(button(prot, "ledButton"));
+        dialogs.then(grab("editor_led1", ModalDriver::pressCancel()));
         clickCell(table, model->index(8, SettingsGroupModel::NewValueColumn), 10);
-        dialogs.then(grab("editor_do1", DialogDriver::pressCancel()));
+        dialogs.then(grab("editor_do1", ModalDriver::pressCancel()));
         clickCell(table, model->index(9, SettingsGroupModel::NewValueColumn), 10);
         dialogs.waitForSeen(6);
 
-        dialogs.then(grab("code_prompt", DialogDriver::typeCode(QStringLiteral("37"))))
-            .then(grab("group_dialog", DialogDriver::pressOk()))
-            .then(grab("note_download", DialogDriver::pressOk()))
-            .then(DialogDriver::pressOk());
-        clickButton(button(prot, "downloadButton"));
+        dialogs.then(grab("code_prompt", ModalDriver::typeCode(QStringLiteral("37"))))
+            .then(grab("group_dialog", ModalDriver::pressOk()))
+            .then(grab("note_download", ModalDriver::pressOk()))
+            .then(ModalDriver::pressOk());
+        click(button(prot, "downloadButton"));
         dialogs.waitForSeen(10);
 
         typeIntoCell(table, model->index(4, SettingsGroupModel::NewValueColumn), QStringLiteral("FFFF"));
@@ -171,29 +171,29 @@ int main(int argc, char** argv)
         QTest::qWait(100);
         table->clearSelection();
         save(&page, "page_prot_invalid");
-        dialogs.then(grab("note_invalid", DialogDriver::pressOk()));
-        clickButton(button(prot, "downloadButton"));
+        dialogs.then(grab("note_invalid", ModalDriver::pressOk()));
+        click(button(prot, "downloadButton"));
         dialogs.waitForSeen(11);
 
         bench.relay.activeGroupCause = 0x2B;
-        dialogs.then(grab("note_active_failed", DialogDriver::pressOk()));
-        clickButton(button(prot, "uploadActiveGroupButton"));
+        dialogs.then(grab("note_active_failed", ModalDriver::pressOk()));
+        click(button(prot, "uploadActiveGroupButton"));
         dialogs.waitForSeen(12);
-        dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
-            .then(DialogDriver::chooseGroup(6))
-            .then(grab("note_switch_failed", DialogDriver::pressOk()))
-            .then(DialogDriver::pressOk());
-        clickButton(button(prot, "switchActiveGroupButton"));
+        dialogs.then(ModalDriver::typeCode(QStringLiteral("37")))
+            .then(ModalDriver::chooseGroup(6))
+            .then(grab("note_switch_failed", ModalDriver::pressOk()))
+            .then(ModalDriver::pressOk());
+        click(button(prot, "switchActiveGroupButton"));
         dialogs.waitForSeen(16);
 
         page.tabs()->setCurrentWidget(page.devicePage());
-        dialogs.then(DialogDriver::pressOk());
-        clickButton(button(page.devicePage(), "uploadButton"));
+        dialogs.then(ModalDriver::pressOk());
+        click(button(page.devicePage(), "uploadButton"));
         dialogs.waitForSeen(17);
         QTest::qWait(100);
         save(&page, "page_dev");
 
-        dialogs.then(grab("password_prompt", DialogDriver::pressCancel()));
+        dialogs.then(grab("password_prompt", ModalDriver::pressCancel()));
         page.tabs()->setCurrentWidget(page.factoryPage());
         dialogs.waitForSeen(18);
         QTest::qWait(100);

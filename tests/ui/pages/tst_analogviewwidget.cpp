@@ -6,16 +6,15 @@
 #include "GuiTestMain.h"
 #include "HexText.h"
 #include "ModalDriver.h"
+#include "PageTestKit.h"
 #include "PeerAsdu.h"
 #include "RelayBench.h"
 #include "WorkbookDump.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -67,20 +66,6 @@ PeerAsdu::Item shortFloat(uchar entry)
     return item;
 }
 
-// A table's rows as "name|value|unit".
-QStringList rowsOf(const QTableView* table)
-{
-    QStringList rows;
-    const QAbstractItemModel* model = table->model();
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model->columnCount(); ++c)
-            cells << model->index(r, c).data().toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 QList<QByteArray> repeated(const QByteArray& frame, int count)
 {
     QList<QByteArray> frames;
@@ -109,15 +94,11 @@ struct Fixture
     QTabWidget* tabs() { return page.findChild<QTabWidget*>(); }
     QTableView* table(int tab) { return tabs()->widget(tab)->findChild<QTableView*>(); }
     QTimer* timer() { return page.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly); }
-    void showTab(int tab)
-    {
-        QTabBar* bar = tabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
-    }
-    void pressSave(int tab) { QTest::mouseClick(tabs()->widget(tab)->findChild<QPushButton*>(), Qt::LeftButton); }
+    void showTab(int tab) { clickTab(tabs(), tab); }
+    void pressSave(int tab) { click(tabs()->widget(tab)->findChild<QPushButton*>()); }
     bool waitForRows(int tab, const QStringList& rows, int timeoutMs = 5000)
     {
-        return QTest::qWaitFor([&] { return rowsOf(table(tab)) == rows; }, timeoutMs);
+        return QTest::qWaitFor([&] { return tableTexts(table(tab)) == rows; }, timeoutMs);
     }
     bool waitForTicks(int count, int timeoutMs = 5000)
     {
@@ -156,21 +137,16 @@ class TestAnalogViewWidget : public QObject
 {
     Q_OBJECT
 
-public slots:
-    void openUrl(const QUrl& url) { m_openedUrls << url; }
-
 private slots:
-    void initTestCase() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl"); }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
     void init()
     {
-        m_openedUrls.clear();
+        m_folders = std::make_unique<FolderCatcher>();
         setDeviceModel(QStringLiteral("ZR301"));
     }
 
     void cleanup()
     {
+        m_folders.reset();
         G_protectConfigs.clear();
         G_analogueConfigs.clear();
         G_pulseConfigs.clear();
@@ -281,7 +257,7 @@ private slots:
         f.showTab(tab);
         QCOMPARE(f.tabs()->currentIndex(), tab);
         f.bench.attach(f.page);
-        QVERIFY2(f.waitForRows(tab, rows), qPrintable(rowsOf(f.table(tab)).join(", ")));
+        QVERIFY2(f.waitForRows(tab, rows), qPrintable(tableTexts(f.table(tab)).join(", ")));
         QCOMPARE(f.bench.requests().first(), firstRequest[tab]);
         for (int other = 0; other < 3; ++other) {
             if (other != tab)
@@ -335,7 +311,7 @@ private slots:
         const QList<QByteArray> requests = f.bench.requests();
         QCOMPARE(requests.size(), ticks);
         QCOMPARE(countOf(requests, kInterrogation), ticks);
-        QCOMPARE(rowsOf(f.table(Measure)), kMeasuredRows);
+        QCOMPARE(tableTexts(f.table(Measure)), kMeasuredRows);
         const QList<PeerFrame> frames = f.bench.peer.received();
         for (int i = 1; i < frames.size(); ++i)
             QVERIFY(frames.at(i).atMs >= frames.at(i - 1).atMs);
@@ -409,7 +385,7 @@ private slots:
         const int ticks = f.ticks->count() - before;
         QTest::qWait(kQuietMs);
         QCOMPARE(f.bench.requests(), repeated(kFreeze, ticks));
-        QCOMPARE(rowsOf(f.table(Pulses)), kPulseRows);
+        QCOMPARE(tableTexts(f.table(Pulses)), kPulseRows);
     }
 
     // Switching the poll off (another page shown, the template loading) or
@@ -489,7 +465,7 @@ private slots:
 
         f.bench.peer.send(PeerAsdu::generic(0x09, ScriptedRelay::kAddress, 0x00, 0x04, {}));
         QTest::qWait(kQuietMs);
-        QCOMPARE(rowsOf(f.table(Measure)), QStringList{"|12.500|"});
+        QCOMPARE(tableTexts(f.table(Measure)), QStringList{"|12.500|"});
 
         f.bench.relay.update([](ScriptedRelay& r) { r.points[7].clear(); });
         interrogate();
@@ -541,26 +517,18 @@ private slots:
         f.page.setPollingEnabled(false);
         QTest::qWait(kQuietMs);
 
-        f.user.then(ModalDriver::answerFile(dir.filePath(typed))).then(&ModalDriver::pressOk);
+        f.user.file(dir.filePath(typed)).ok();
         f.pressSave(tab);
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
 
-        QCOMPARE(f.user.seen.size(), 2);
-        const ModalDriver::Seen files = f.user.seen.at(0);
         const QString tabText = f.tabs()->tabText(tab);
-        QCOMPARE(files.title, QStringLiteral("Save Excel File"));
-        QCOMPARE(files.filters, QStringList{QStringLiteral("Excel Files (*.xlsx)")});
-        QCOMPARE(files.folder, dataDirPath());
-        QVERIFY2(files.fileName.startsWith(tabText + QStringLiteral("_ZR301_")), qPrintable(files.fileName));
         const QString path = dir.filePath(saved);
-        const ModalDriver::Seen question = f.user.seen.at(1);
-        QCOMPARE(question.title, QStringLiteral("Save"));
-        QCOMPARE(question.text,
-                 QStringLiteral("The file was saved successfully. Do you want to open the folder containing the "
-                                "file?\n%1 (10s)")
-                     .arg(path));
-        QCOMPARE(question.icon, QIcon(QStringLiteral(":/icon/about.png")).pixmap(48, 48).toImage());
-        QCOMPARE(m_openedUrls, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
+        QCOMPARE(f.user.lines(), savedDialogLines("AnalogViewWidget", path));
+        const ModalDriver::Seen files = f.user.seen().at(0);
+        QCOMPARE(files.folder, dataDirPath());
+        QVERIFY2(files.proposed.startsWith(dataDirPath() + "/" + tabText + QStringLiteral("_ZR301_")),
+                 qPrintable(files.proposed));
+        QCOMPARE(m_folders->opened, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
 
         const WorkbookDump book = WorkbookDump::read(path);
         QVERIFY2(book.ok, qPrintable(book.error));
@@ -595,16 +563,16 @@ private slots:
         f.bench.attach(f.page);
         QVERIFY(f.waitForRows(Measure, kMeasuredRows));
         if (cancelFileDialog)
-            f.user.then(&ModalDriver::pressCancel);
+            f.user.cancel();
         else
-            f.user.then(ModalDriver::answerFile(path)).then(&ModalDriver::pressCancel);
+            f.user.file(path).cancel();
 
         f.pressSave(Measure);
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
         QTest::qWait(kQuietMs);
-        QCOMPARE(f.user.seen.size(), cancelFileDialog ? 1 : 2);
+        QCOMPARE(f.user.seen().size(), cancelFileDialog ? 1 : 2);
         QCOMPARE(QFile::exists(path), !cancelFileDialog);
-        QVERIFY(m_openedUrls.isEmpty());
+        QVERIFY(m_folders->opened.isEmpty());
     }
 
     void saveFailureIsReported()
@@ -620,17 +588,16 @@ private slots:
         QVERIFY(f.ok);
         f.bench.attach(f.page);
         QVERIFY(f.waitForRows(Measure, kMeasuredRows));
-        f.user.then(ModalDriver::answerFile(blocker + QStringLiteral("/mea.xlsx"))).then(&ModalDriver::pressOk);
+        f.user.file(blocker + QStringLiteral("/mea.xlsx")).ok();
 
         f.pressSave(Measure);
-        QVERIFY(f.user.waitUntilNoDialog());
-        QCOMPARE(f.user.seen.size(), 2);
-        const ModalDriver::Seen note = f.user.seen.at(1);
-        QCOMPARE(note.title, QStringLiteral("Save"));
-        QCOMPARE(note.text,
-                 QStringLiteral("Failed to save the file. Please check if the file is currently open or in use. (10s)"));
-        QCOMPARE(note.icon, QIcon(QStringLiteral(":/icon/failure.png")).pixmap(48, 48).toImage());
-        QVERIFY(m_openedUrls.isEmpty());
+        QVERIFY(f.user.waitDone());
+        QCOMPARE(f.user.lines().value(1),
+                 ModalDriver::message(
+                     "Save", "Failed to save the file. Please check if the file is currently open or in use.", 10,
+                     "failure"));
+        QCOMPARE(f.user.seen().size(), 2);
+        QVERIFY(m_folders->opened.isEmpty());
     }
 
     // The Save buttons are wired by the first connection; from then on they
@@ -642,23 +609,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         ModalDriver user;
         QTabWidget* tabs = page.findChild<QTabWidget*>();
-        QTest::mouseClick(tabs->widget(Measure)->findChild<QPushButton*>(), Qt::LeftButton);
+        click(tabs->widget(Measure)->findChild<QPushButton*>());
         QTest::qWait(kQuietMs);
-        QVERIFY(user.seen.isEmpty());
+        QVERIFY(user.seen().isEmpty());
 
         RelayBench bench;
         QVERIFY(bench.connectRelay());
         page.setConnection(&bench.manager, bench.linkId(), &bench.engine);
         page.setConnection(&bench.manager, bench.linkId(), &bench.engine);
-        QTest::mouseClick(tabs->widget(Measure)->findChild<QPushButton*>(), Qt::LeftButton);
-        QVERIFY(user.waitUntilNoDialog());
+        user.cancel();
+        click(tabs->widget(Measure)->findChild<QPushButton*>());
+        QVERIFY(user.waitDone());
         QTest::qWait(kQuietMs);
-        QCOMPARE(user.seen.size(), 1);
-        QCOMPARE(user.seen.at(0).title, QStringLiteral("Save Excel File"));
+        QCOMPARE(user.lines(), QStringList{"file|Save Excel File|Excel Files (*.xlsx)"});
     }
 
 private:
-    QList<QUrl> m_openedUrls;
+    std::unique_ptr<FolderCatcher> m_folders;
 };
 
 ZEVO_GUI_TEST_MAIN(TestAnalogViewWidget)

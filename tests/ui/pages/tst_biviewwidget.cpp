@@ -4,14 +4,13 @@
 #include "DeviceTemplates.h"
 #include "FileHelpers.h"
 #include "GuiTestMain.h"
-#include "ModalSequence.h"
+#include "ModalDriver.h"
 #include "PageTestKit.h"
 #include "SignalRecorder.h"
 #include "Translations.h"
 #include "UserInput.h"
 #include "WorkbookDump.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,19 +43,6 @@ QString nameFrame(bool confirmStep, int width, const QStringList& fields)
         text += QStringLiteral(" 31 %1 0A 01 %2 01 ").arg(k + 1, 2, 16, QLatin1Char('0')).arg(width, 2, 16, QLatin1Char('0')) +
                 fields.at(k);
     return hexText(hex(text));
-}
-
-QString cell(QTableView* view, int row, int column)
-{
-    return view->model()->index(row, column).data().toString();
-}
-
-QStringList column(QTableView* view, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << cell(view, row, column);
-    return texts;
 }
 
 void setInputNames(const QStringList& names)
@@ -121,7 +107,7 @@ struct Fixture
     // Uploads the names the relay keeps; true once shown.
     bool uploadNames()
     {
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.ok();
         const int done = doneCount();
         press(BIViewWidget::kNameTab, "upload");
@@ -215,13 +201,22 @@ private slots:
         f.bench.engine.yaoXinValuesReady({"1"}, {"2"});
         f.page.setPollingEnabled(true);
         QVERIFY(f.bench.peer.waitForReceived(1));
-        QTRY_COMPARE(column(f.page.displayView(), 0), shownNames);
-        QCOMPARE(column(f.page.displayView(), 1), shownStates);
+        QTRY_COMPARE(columnTexts(f.page.displayView(), 0), shownNames);
+        QCOMPARE(columnTexts(f.page.displayView(), 1), shownStates);
         QCOMPARE(hexFrames(f.bench.requests()).first(), kInterrogation);
         QVERIFY(f.busy.texts("loading").isEmpty());
         for (int row = 0; row < inputs.size() && row < shownNames.size(); ++row)
             QCOMPARE(f.page.displayView()->model()->index(row, 0).data(Qt::UserRole + 1).toInt(),
                      int(inputs.at(row).first));
+        // An input at rest (double point 1) reads "0" without an icon, any
+        // other "1" with the warning icon.
+        for (int row = 0; row < shownStates.size(); ++row) {
+            const bool active = shownStates.at(row) == QLatin1String("true");
+            const PaintedCell painted = paintedCell(f.page.displayView(), f.page.displayView()->model()->index(row, 1));
+            QCOMPARE(painted.texts, QStringList{active ? "1" : "0"});
+            QCOMPARE(painted.shows(QStringLiteral(":/icon/warning2.png")), active);
+            QCOMPARE(painted.images.size(), active ? 1 : 0);
+        }
     }
 
     // The poll sends only while connected, polling and on "BI DISPLAY".
@@ -269,14 +264,14 @@ private slots:
         QSignalSpy ticks(f.page.findChild<QTimer*>(), &QTimer::timeout);
         f.page.setPollingEnabled(true);
         QTRY_COMPARE(f.page.displayView()->model()->rowCount(), 2);
-        f.bench.relay.records.silentInterrogation = true;
+        f.bench.relay.update([](ScriptedRelay& relay) { relay.records.silentInterrogation = true; });
         const int answered = ticks.size();
         QTRY_VERIFY(ticks.size() >= answered + 6);
         f.page.setPollingEnabled(false);
         const int polled = ticks.size();
         QTest::qWait(150);
         QCOMPARE(f.bench.requests().size(), polled);
-        QCOMPARE(column(f.page.displayView(), 1), QStringList({"true", "false"}));
+        QCOMPARE(columnTexts(f.page.displayView(), 1), QStringList({"true", "false"}));
         f.page.setConnected(false);
         QCOMPARE(f.page.displayView()->model()->rowCount(), 0);
     }
@@ -303,8 +298,8 @@ private slots:
         using PeerAsdu::doublePoint;
         f.bench.peer.send(PeerAsdu::generic(0x01, ScriptedRelay::kAddress, 0x00, 0x00,
                                             {doublePoint(8, 2, 1, 1), doublePoint(8, 3, 1, 2)}));
-        QTRY_COMPARE(column(f.page.displayView(), 0), QStringList({"BI two", "BI three"}));
-        QCOMPARE(column(f.page.displayView(), 1), QStringList({"false", "true"}));
+        QTRY_COMPARE(columnTexts(f.page.displayView(), 0), QStringList({"BI two", "BI three"}));
+        QCOMPARE(columnTexts(f.page.displayView(), 1), QStringList({"false", "true"}));
         f.bench.peer.send(PeerAsdu::generic(0x02, ScriptedRelay::kAddress, 0x00, 0x00,
                                             {PeerAsdu::real(7, 1, 1, 57.5f)}));
         QTRY_COMPARE(f.page.displayView()->model()->rowCount(), 0);
@@ -316,7 +311,7 @@ private slots:
         LanguageScope scope(QStringLiteral("zh"));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("states.xlsx"));
+        const QString path = dir.filePath(QStringLiteral("states")); // used as given: no extension added
         FolderCatcher folders;
         Fixture f;
         QVERIFY(f.connect());
@@ -324,26 +319,28 @@ private slots:
         const QString tabText = f.page.tabWidget()->tabText(0);
         QVERIFY(tabText != QLatin1String("BI DISPLAY"));
 
-        ModalSequence dialogs;
-        dialogs.saveAs(path).ok();
+        ModalDriver dialogs;
+        dialogs.file(path).ok();
         f.press(0, "save");
         QVERIFY(dialogs.waitDone());
-        const auto tr = [](const char* text) { return QCoreApplication::translate("BIViewWidget", text); };
-        QCOMPARE(dialogs.lines().value(1),
-                 ModalSequence::message(tr("Save"),
-                                        tr("The file was saved successfully. Do you want to open the folder "
-                                           "containing the file?") +
-                                            "\n" + path,
-                                        10, "about"));
+        QCOMPARE(dialogs.lines(), savedDialogLines("BIViewWidget", path));
         QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
-        const WorkbookDump book = WorkbookDump::read(path);
+        const WorkbookDump book = readSavedAsGiven(path);
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
         QCOMPARE(book.value("A3").toString(), QStringLiteral("BI one"));
         QCOMPARE(book.value("B3").toString(), QStringLiteral("0"));
         QCOMPARE(book.value("B4").toString(), QStringLiteral("1"));
+    }
+
+    void saveCancelledOrFailed()
+    {
+        BIViewWidget page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        verifySaveCancelledOrFailed(buttonIn(page.tabWidget()->widget(0), "save"));
     }
 
     void uploadNames_data()
@@ -364,7 +361,7 @@ private slots:
         f.bench.relay.records.inputNames = names;
         f.bench.relay.points[0xF2] = {{1, QStringLiteral("device BI"), {}, 1, 0}};
         QVERIFY(f.connect());
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         if (!names.isEmpty())
             dialogs.ok();
         f.press(BIViewWidget::kNameTab, "upload");
@@ -375,8 +372,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(f.bench.requests().size(), expected);
         QCOMPARE(f.bench.relay.recordsSeen().languages, QList<uchar>({uchar(language)}));
-        QCOMPARE(column(f.page.nameView(), 0), names);
-        QCOMPARE(column(f.page.nameView(), 1), names);
+        QCOMPARE(columnTexts(f.page.nameView(), 0), names);
+        QCOMPARE(columnTexts(f.page.nameView(), 1), names);
         QCOMPARE(f.busy.texts("loading"), QStringList({"loading(Uploading...;15000)"}));
         if (names.isEmpty()) {
             // An answer without names: the busy display is left to its time-out.
@@ -384,10 +381,10 @@ private slots:
             QVERIFY(dialogs.lines().isEmpty());
         } else {
             QCOMPARE(f.busy.texts("doneLoading").size(), 1);
-            QCOMPARE(dialogs.lines(), QStringList({ModalSequence::message("Upload", "Upload successful", 3, "success")}));
+            QCOMPARE(dialogs.lines(), QStringList({ModalDriver::message("Upload", "Upload successful", 3, "success")}));
         }
         // The binary input descriptions of group 0xF2 change nothing here.
-        QCOMPARE(column(f.page.displayView(), 0), QStringList());
+        QCOMPARE(columnTexts(f.page.displayView(), 0), QStringList());
     }
 
     // Downloads: every field byte for byte, the two steps, and the names
@@ -451,7 +448,7 @@ private slots:
         }
         f.bench.clearRequests();
 
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.code("37").ok().ok();
         const int done = f.doneCount();
         f.press(BIViewWidget::kNameTab, "download");
@@ -459,8 +456,8 @@ private slots:
         QVERIFY(f.waitDone(done + 2));
         QCOMPARE(dialogs.lines(),
                  QStringList({"code|Please enter the operation confirm code",
-                              ModalSequence::message("Download", "Download successful", 3, "success"),
-                              ModalSequence::message("Upload", "Upload successful", 3, "success")}));
+                              ModalDriver::message("Download", "Download successful", 3, "success"),
+                              ModalDriver::message("Upload", "Upload successful", 3, "success")}));
         const QStringList frames = waitForRequests(f.bench, 6);
         QCOMPARE(frames, QStringList({languageFrame(language), nameFrame(true, width, fields),
                                       nameFrame(false, width, fields), languageFrame(language), kReadNames,
@@ -468,7 +465,7 @@ private slots:
         QCOMPARE(f.bench.requests().at(1).size(), length);
         QCOMPARE(f.bench.requests().at(2).size(), length);
         // The relay stored the fields: the table shows what it holds now.
-        QCOMPARE(column(f.page.nameView(), 0), readBack);
+        QCOMPARE(columnTexts(f.page.nameView(), 0), readBack);
         QCOMPARE(f.busy.texts("loading").mid(1),
                  QStringList({"loading(Downloading...;15000)", "loading(Uploading...;15000)"}));
     }
@@ -478,8 +475,9 @@ private slots:
         // Nothing to check: the code is asked and the writes carry no item.
         Fixture f;
         QVERIFY(f.connect());
-        f.bench.relay.records.silentWrites << RecordsScript::writeKey(49, 0x01);
-        ModalSequence dialogs;
+        f.bench.relay.update(
+            [](ScriptedRelay& relay) { relay.records.silentWrites << RecordsScript::writeKey(49, 0x01); });
+        ModalDriver dialogs;
         dialogs.code("37");
         f.press(BIViewWidget::kNameTab, "download");
         QVERIFY(dialogs.waitDone());
@@ -495,10 +493,10 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("lines");
 
-        const QString tooLong = ModalSequence::message(
+        const QString tooLong = ModalDriver::message(
             "Download", "Failed to change BI name.\nThe new name exceeds 10 characters.\nPlease try again.", 10,
             "failure");
-        const QString unsupported = ModalSequence::message(
+        const QString unsupported = ModalDriver::message(
             "Download", "Failed to change BI name.\nThe new name contains unsupported characters.\nPlease try again.",
             10, "failure");
         const QString prompt = QStringLiteral("code|Please enter the operation confirm code");
@@ -507,20 +505,18 @@ private slots:
         QTest::newRow("a Chinese name") << 2 << true << "开入" << QStringList{"ok"} << QStringList{unsupported};
         QTest::newRow("Chinese device language")
             << 0 << true << "" << QStringList{"ok"}
-            << QStringList{ModalSequence::message(
+            << QStringList{ModalDriver::message(
                    "Error", "Unable to modify BI name when the device language is set to Chinese.", 10, "failure")};
         QTest::newRow("code cancelled") << 1 << true << "" << QStringList{"cancel"} << QStringList{prompt};
         QTest::newRow("the password is not the confirm code")
-            << 1 << true << "" << QStringList{"code:71", "ok", "cancel"}
-            << QStringList{prompt,
-                           ModalSequence::message("Code Verification", "Incorrect code, please try again!", 10,
-                                                  "failure"),
-                           prompt};
+            << 1 << true << "" << QStringList{"wrong:71", "ok"}
+            << QStringList{prompt, ModalDriver::message("Code Verification", "Incorrect code, please try again!",
+                                                        10, "failure")};
         QTest::newRow("not connected")
             << 1 << false << "" << QStringList{"code:37", "ok"}
-            << QStringList{prompt, ModalSequence::message("Not connected",
-                                                          "Not connected to the device yet. Please connect first.",
-                                                          10, "warning")};
+            << QStringList{prompt, ModalDriver::message("Not connected",
+                                                        "Not connected to the device yet. Please connect first.",
+                                                        10, "warning")};
     }
 
     void downloadRefused()
@@ -542,7 +538,7 @@ private slots:
             f.page.setConnected(false); // which empties the tables too
         f.bench.clearRequests();
 
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.script(steps);
         f.press(BIViewWidget::kNameTab, "download");
         QVERIFY(dialogs.waitDone());
@@ -557,13 +553,13 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("line");
         QTest::newRow("Chinese") << 0
-                                 << ModalSequence::message(
+                                 << ModalDriver::message(
                                         "Error", "Unable to modify BI name when the device language is set to Chinese.",
                                         10, "failure");
         QTest::newRow("not connected")
             << 1
-            << ModalSequence::message("Not connected", "Not connected to the device yet. Please connect first.", 10,
-                                      "warning");
+            << ModalDriver::message("Not connected", "Not connected to the device yet. Please connect first.", 10,
+                                    "warning");
     }
 
     void uploadRefused()
@@ -575,7 +571,7 @@ private slots:
         QVERIFY(f.connect());
         // Chinese is refused before the connection is looked at.
         f.page.setConnected(language == 0);
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.ok();
         f.press(BIViewWidget::kNameTab, "upload");
         QVERIFY(dialogs.waitDone());
@@ -605,18 +601,20 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.uploadNames());
         f.typeName(0, QStringLiteral("Changed"));
-        QCOMPARE(column(f.page.nameView(), 1), QStringList({"Changed", "In2"}));
+        QCOMPARE(columnTexts(f.page.nameView(), 1), QStringList({"Changed", "In2"}));
 
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.code("37").ok().ok();
         f.press(BIViewWidget::kNameTab, "download");
         QVERIFY(dialogs.waitDone());
         QCOMPARE(dialogs.lines().mid(1),
-                 QStringList({ModalSequence::message("Download", "Download failed", 10, "failure"),
-                              ModalSequence::message("Upload", "Upload successful", 3, "success")}));
+                 QStringList({ModalDriver::message("Download", "Download failed", 10, "failure"),
+                              ModalDriver::message("Upload", "Upload successful", 3, "success")}));
         QCOMPARE(f.bench.relay.recordsSeen().nameWrites.size(), writes);
-        QTRY_COMPARE(column(f.page.nameView(), 1), QStringList({"In1", "In2"}));
-        QCOMPARE(f.bench.relay.records.inputNames, QStringList({"In1", "In2"}));
+        QTRY_COMPARE(columnTexts(f.page.nameView(), 1), QStringList({"In1", "In2"}));
+        QStringList stored;
+        f.bench.relay.update([&](ScriptedRelay& relay) { stored = relay.records.inputNames; });
+        QCOMPARE(stored, QStringList({"In1", "In2"}));
     }
 
     void silentFlowStartsAfresh()
@@ -627,7 +625,7 @@ private slots:
         f.bench.relay.records.inputNames = QStringList{"In1"};
         f.bench.relay.records.silentWrites << RecordsScript::writeKey(0, 0x00);
         QVERIFY(f.connect());
-        ModalSequence code;
+        ModalDriver code;
         code.code("37");
         f.press(BIViewWidget::kNameTab, "download");
         QVERIFY(code.waitDone());
@@ -636,11 +634,11 @@ private slots:
         QCOMPARE(f.busy.texts("loading"), QStringList({"loading(Downloading...;15000)"}));
         QVERIFY(f.busy.texts("doneLoading").isEmpty());
 
-        f.bench.relay.records.silentWrites.clear();
+        f.bench.relay.update([](ScriptedRelay& relay) { relay.records.silentWrites.clear(); });
         QVERIFY(f.uploadNames());
         QCOMPARE(hexFrames(f.bench.requests()),
                  QStringList({languageFrame(1), languageFrame(1), kReadNames, kReadInputDescriptions}));
-        QCOMPARE(column(f.page.nameView(), 0), QStringList({"In1"}));
+        QCOMPARE(columnTexts(f.page.nameView(), 0), QStringList({"In1"}));
     }
 
     void connectingEmptiesBothTables()

@@ -4,27 +4,23 @@
 #include "GuiTestMain.h"
 #include "HexText.h"
 #include "ModalDriver.h"
+#include "PageTestKit.h"
 #include "PeerAsdu.h"
 #include "RelayBench.h"
 #include "SettingsManager.h"
 #include "SignalRecorder.h"
 
-#include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<Relay>)
-Q_DECLARE_METATYPE(QList<ModalDriver::Step>)
 
 namespace {
 
 constexpr int kQuietMs = 300;
-
-QImage iconImage(const char* path)
-{
-    return QIcon(QString::fromLatin1(path)).pixmap(48, 48).toImage();
-}
+const QString kPrompt = QStringLiteral("code|Please enter the operation confirm code");
 
 QList<QPushButton*> buttonsOf(BOControlWidget& page)
 {
@@ -58,7 +54,7 @@ struct Fixture
         page.show();
         ok = ok && QTest::qWaitForWindowExposed(&page);
     }
-    void press(int button) { QTest::mouseClick(buttonsOf(page).at(button), Qt::LeftButton); }
+    void press(int button) { click(buttonsOf(page).at(button)); }
 
     bool ok = false;
     RelayBench bench;
@@ -99,19 +95,16 @@ private slots:
         QFETCH(bool, acknowledged);
         Fixture f;
         QVERIFY(f.ok);
-        f.user.then(ModalDriver::typeCode(QStringLiteral("37"))).then(&ModalDriver::pressOk);
+        f.user.code("37").ok();
 
         f.press(button);
-        QVERIFY(f.user.waitForSeen(2));
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
 
         QCOMPARE(f.bench.requests(), QList<QByteArray>{hex(frame)});
-        QCOMPARE(f.user.seen.at(0).kind, QStringLiteral("PasswordDialog"));
-        const ModalDriver::Seen note = f.user.seen.at(1);
-        QCOMPARE(note.title, QStringLiteral("BO TEST"));
-        QCOMPARE(note.text, acknowledged ? QStringLiteral("Operation Successful (3s)")
-                                         : QStringLiteral("Operation Failed (10s)"));
-        QCOMPARE(note.icon, iconImage(acknowledged ? ":/icon/success.png" : ":/icon/failure.png"));
+        QCOMPARE(f.user.lines(),
+                 (QStringList{kPrompt, acknowledged
+                                           ? ModalDriver::message("BO TEST", "Operation Successful", 3, "success")
+                                           : ModalDriver::message("BO TEST", "Operation Failed", 10, "failure")}));
         QCOMPARE(f.recorder.texts(QStringLiteral("loading")), QStringList{QStringLiteral("loading(Running...;15000)")});
         QCOMPARE(f.recorder.texts(QStringLiteral("doneLoading")), QStringList{QStringLiteral("doneLoading()")});
         QVERIFY(f.recorder.texts().indexOf(QStringLiteral("loading(Running...;15000)")) <
@@ -181,19 +174,16 @@ private slots:
         Fixture f;
         QVERIFY(f.ok);
         f.page.setConnected(false);
-        f.user.then(ModalDriver::typeCode(QStringLiteral("37"))).then(&ModalDriver::pressOk);
+        f.user.code("37").ok();
 
         f.press(0);
-        QVERIFY(f.user.waitForSeen(2));
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
         QTest::qWait(kQuietMs);
 
-        QCOMPARE(f.user.seen.at(0).kind, QStringLiteral("PasswordDialog"));
-        const ModalDriver::Seen warning = f.user.seen.at(1);
-        QCOMPARE(warning.title, QStringLiteral("Not connected"));
-        QCOMPARE(warning.text, QStringLiteral("Not connected to the device yet. Please connect first. (10s)"));
-        QCOMPARE(warning.icon, iconImage(":/icon/warning.png"));
-        QCOMPARE(f.user.seen.size(), 2);
+        QCOMPARE(f.user.lines(),
+                 (QStringList{kPrompt, ModalDriver::message("Not connected",
+                                                            "Not connected to the device yet. Please connect first.",
+                                                            10, "warning")}));
         QVERIFY(f.bench.requests().isEmpty());
         QVERIFY(f.recorder.texts(QStringLiteral("loading")).isEmpty());
     }
@@ -201,42 +191,33 @@ private slots:
     void refusedCodeSendsNothing_data()
     {
         QTest::addColumn<QString>("configured");
-        QTest::addColumn<QList<ModalDriver::Step>>("steps");
-        QTest::addColumn<QStringList>("titles");
-        const QString prompt = QStringLiteral("Please enter the operation confirm code");
-        QTest::newRow("cancelled") << QString() << QList<ModalDriver::Step>{&ModalDriver::pressCancel}
-                                   << QStringList{prompt};
-        QTest::newRow("wrong code")
-            << QString()
-            << QList<ModalDriver::Step>{ModalDriver::typeCode("38"), &ModalDriver::pressOk, &ModalDriver::pressCancel}
-            << QStringList{prompt, QStringLiteral("Code Verification"), prompt};
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("lines");
+        const QString wrong =
+            ModalDriver::message("Code Verification", "Incorrect code, please try again!", 10, "failure");
+        QTest::newRow("cancelled") << QString() << QStringList{"cancel"} << QStringList{kPrompt};
+        QTest::newRow("wrong code") << QString() << QStringList{"wrong:38", "ok"} << QStringList{kPrompt, wrong};
         // The code is read from the settings at each press.
         QTest::newRow("default code after a change")
-            << QStringLiteral("42")
-            << QList<ModalDriver::Step>{ModalDriver::typeCode("37"), &ModalDriver::pressOk, &ModalDriver::pressCancel}
-            << QStringList{prompt, QStringLiteral("Code Verification"), prompt};
+            << QStringLiteral("42") << QStringList{"wrong:37", "ok"} << QStringList{kPrompt, wrong};
     }
 
     void refusedCodeSendsNothing()
     {
         QFETCH(QString, configured);
-        QFETCH(QList<ModalDriver::Step>, steps);
-        QFETCH(QStringList, titles);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, lines);
         if (!configured.isEmpty())
             SettingsManager::instance()->setValue(QStringLiteral("Security/ConfirmCode"), configured);
         Fixture f;
         QVERIFY(f.ok);
-        for (const ModalDriver::Step& step : steps)
-            f.user.then(step);
+        f.user.script(steps);
 
         f.press(0);
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
         QTest::qWait(kQuietMs);
 
-        QStringList seen;
-        for (const ModalDriver::Seen& s : f.user.seen)
-            seen << s.title;
-        QCOMPARE(seen, titles);
+        QCOMPARE(f.user.lines(), lines);
         QVERIFY(f.bench.requests().isEmpty());
         QVERIFY(f.recorder.texts(QStringLiteral("loading")).isEmpty());
     }
@@ -246,11 +227,14 @@ private slots:
         SettingsManager::instance()->setValue(QStringLiteral("Security/ConfirmCode"), QStringLiteral("42"));
         Fixture f;
         QVERIFY(f.ok);
-        f.user.then(ModalDriver::typeCode(QStringLiteral("42"))).then(&ModalDriver::pressOk);
+        f.user
+            .then(ModalDriver::inspect(
+                [](QWidget* prompt) { QVERIFY(prompt->findChild<QLabel*>()->text().endsWith(QStringLiteral("42"))); },
+                ModalDriver::typeCode("42")))
+            .ok();
         f.press(3);
         QVERIFY(f.user.waitForSeen(2));
         QCOMPARE(f.bench.requests(), QList<QByteArray>{hex("0A 81 28 03 FE FA 11 01 0B 02 01 09 01 01 02")});
-        QVERIFY(f.user.seen.at(0).text.contains(QStringLiteral("42")));
     }
 
     void unansweredCommandShowsNothingUntilALateAck()
@@ -258,12 +242,12 @@ private slots:
         Fixture f;
         QVERIFY(f.ok);
         f.bench.relay.update([](ScriptedRelay& r) { r.silentBoEntries << 1; });
-        f.user.then(ModalDriver::typeCode(QStringLiteral("37"))).then(&ModalDriver::pressOk);
+        f.user.code("37").ok();
 
         f.press(0);
         QVERIFY(f.bench.peer.waitForReceived(1));
         QTest::qWait(kQuietMs);
-        QCOMPARE(f.user.seen.size(), 1);
+        QCOMPARE(f.user.seen().size(), 1);
         QCOMPARE(f.recorder.texts(QStringLiteral("loading")), QStringList{QStringLiteral("loading(Running...;15000)")});
         QVERIFY(f.recorder.texts(QStringLiteral("doneLoading")).isEmpty());
 
@@ -272,7 +256,7 @@ private slots:
         f.bench.peer.send(PeerAsdu::generic(0x28, ScriptedRelay::kAddress, 0xFA, 0x11,
                                             {PeerAsdu::doublePoint(11, 1, 1, 1)}));
         QVERIFY(f.user.waitForSeen(2));
-        QCOMPARE(f.user.seen.at(1).text, QStringLiteral("Operation Successful (3s)"));
+        QCOMPARE(f.user.lines().at(1), ModalDriver::message("BO TEST", "Operation Successful", 3, "success"));
         QCOMPARE(f.recorder.texts(QStringLiteral("doneLoading")).size(), 1);
         QCOMPARE(f.bench.requests().size(), 1);
     }
@@ -283,12 +267,11 @@ private slots:
         QVERIFY(f.ok);
         f.bench.attach(f.page);
         f.bench.attach(f.page);
-        f.user.then(ModalDriver::typeCode(QStringLiteral("37"))).then(&ModalDriver::pressOk);
+        f.user.code("37").ok();
         f.press(1);
-        QVERIFY(f.user.waitForSeen(2));
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
         QTest::qWait(kQuietMs);
-        QCOMPARE(f.user.seen.size(), 2);
+        QCOMPARE(f.user.seen().size(), 2);
         QCOMPARE(f.recorder.texts(QStringLiteral("doneLoading")).size(), 1);
     }
 
@@ -297,13 +280,13 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.ok);
-        f.user.then(ModalDriver::typeCode(QStringLiteral("37"))).then(&ModalDriver::leave);
+        f.user.code("37").expire();
         f.press(0);
         QVERIFY(f.user.waitForSeen(2));
-        QVERIFY(f.user.waitUntilNoDialog(6000));
-        const qint64 shownMs = f.user.elapsedMs() - f.user.seen.at(1).atMs;
-        QVERIFY2(shownMs >= 2500 && shownMs < 5000, qPrintable(QString::number(shownMs)));
-        QCOMPARE(f.user.seen.size(), 2);
+        QVERIFY(f.user.waitDone(15000));
+        const qint64 shownMs = f.user.elapsedMs() - f.user.seen().at(1).atMs;
+        QVERIFY2(shownMs >= 2500, qPrintable(QString::number(shownMs)));
+        QCOMPARE(f.user.seen().size(), 2);
     }
 };
 

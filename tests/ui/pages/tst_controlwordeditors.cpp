@@ -101,10 +101,10 @@ private:
 
     // Opens the editor with the button and runs the action on it; false
     // when no editor came.
-    bool edit(PageFixture& f, const QString& button, const DialogDriver::Action& action)
+    bool edit(PageFixture& f, const QString& button, const ModalDriver::Step& action)
     {
         f.dialogs.then(action);
-        clickButton(f.button(button));
+        click(f.button(button));
         return f.dialogs.waitForSeen(1);
     }
 
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(prepare(f, QList<Point>{plain(1)} << words("BO", {0, 0, 0x0001, 0, 0, 0x0008}, 2)));
 
         QStringList before;
-        QVERIFY(edit(f, "boButton", DialogDriver::inspect(
+        QVERIFY(edit(f, "boButton", ModalDriver::inspect(
                                         [&](QWidget* dialog) {
                                             QCOMPARE(dialog->windowTitle(), QStringLiteral("BO Control Word"));
                                             QCOMPARE(dialog->size(), QSize(800, 600));
@@ -139,8 +139,8 @@ private slots:
                                             toggle(dialog, 17, 1);
                                             toggle(dialog, 0, 2);
                                         },
-                                        DialogDriver::pressOk())));
-        QCOMPARE(f.dialogs.seen().first(), QStringLiteral("BO Control Word: "));
+                                        ModalDriver::pressOk())));
+        QCOMPARE(f.dialogs.lines().first(), QStringLiteral("dialog|BO Control Word|"));
         // Column 1 is rows 3 and 4 of the table; row 19 of column 2 is bit 3 of its second word.
         QCOMPARE(before, (QStringList{"0,1", "19,2"}));
         QCOMPARE(newValues(f), (QStringList{"5", "0000", "0000", "0001", "0002", "0001", "0008"}));
@@ -172,13 +172,13 @@ private slots:
         QVERIFY(prepare(f, words("FUNC", {word})));
         QStringList shownCaption;
         QStringList enabledCells;
-        QVERIFY(edit(f, "funcButton", DialogDriver::inspect(
+        QVERIFY(edit(f, "funcButton", ModalDriver::inspect(
                                           [&](QWidget* dialog) {
                                               shownCaption = captionsOf(dialog, Qt::Horizontal);
                                               enabledCells = cellsWith(dialog, Qt::UserRole + 1);
                                           },
-                                          DialogDriver::pressOk())));
-        QCOMPARE(f.dialogs.seen().first(), QStringLiteral("FUNC Control Word: "));
+                                          ModalDriver::pressOk())));
+        QCOMPARE(f.dialogs.lines().first(), QStringLiteral("dialog|FUNC Control Word|"));
         QCOMPARE(shownCaption, QStringList{caption.endsWith(QLatin1Char(']')) ? QStringLiteral("Trip") : caption});
         QCOMPARE(enabledCells, enabled);
         QCOMPARE(newValues(f), QStringList{written});
@@ -191,16 +191,16 @@ private slots:
         G_controlWordRowHeaders["COMM"] = numbered(QStringLiteral("Bit "), 18);
         PageFixture f;
         QVERIFY(prepare(f, words("COMM", {0x0001, 0x0002, 0x0004, 0x0001})));
-        QVERIFY(edit(f, "commButton", DialogDriver::pressCancel()));
+        QVERIFY(edit(f, "commButton", ModalDriver::pressCancel()));
         QCOMPARE(newValues(f), (QStringList{"0001", "0002", "0004", "0001"}));
 
         f.dialogs.clear();
-        QVERIFY(edit(f, "commButton", DialogDriver::inspect(
+        QVERIFY(edit(f, "commButton", ModalDriver::inspect(
                                           [](QWidget* dialog) {
                                               toggle(dialog, 0, 0);
                                               toggle(dialog, 17, 0);
                                           },
-                                          DialogDriver::pressOk())));
+                                          ModalDriver::pressOk())));
         QCOMPARE(newValues(f), (QStringList{"0000", "0000", "0004", "0001"}));
     }
 
@@ -214,12 +214,12 @@ private slots:
         QVERIFY(prepare(f, {wordPoint(1, "BO 1", "BO", 0x1, 2, 0, 65535), plain(2),
                             wordPoint(3, "BO 2", "BO", 0x2, 2, 0, 65535)}));
         QStringList before;
-        QVERIFY(edit(f, "boButton", DialogDriver::inspect(
+        QVERIFY(edit(f, "boButton", ModalDriver::inspect(
                                         [&](QWidget* dialog) {
                                             before = cellsWith(dialog, Qt::UserRole);
                                             toggle(dialog, 3, 1);
                                         },
-                                        DialogDriver::pressOk())));
+                                        ModalDriver::pressOk())));
         QCOMPARE(before, (QStringList{"0,0", "1,1"}));
         QCOMPARE(newValues(f), (QStringList{"0001", "5", "000A"}));
     }
@@ -258,9 +258,10 @@ private slots:
         for (int i = 0; i < settings; ++i)
             values << 1;
         QVERIFY(prepare(f, words(kind, values)));
-        QVERIFY(edit(f, button, DialogDriver::pressOk()));
+        QVERIFY(edit(f, button, ModalDriver::pressOk()));
         QTest::qWait(200);
-        QCOMPARE(f.dialogs.seen(), QStringList{"Error: The number of control words does not match."});
+        QCOMPARE(f.dialogs.lines(),
+                 QStringList{ModalDriver::message("Error", "The number of control words does not match.", 10, "failure")});
         QStringList unchanged;
         for (int i = 0; i < settings; ++i)
             unchanged << QStringLiteral("0001");
@@ -279,7 +280,7 @@ private slots:
         QStringList allowedRow0;
         QStringList rowCaptions;
         int minimumRowHeight = 0;
-        QVERIFY(edit(f, "biButton", DialogDriver::inspect(
+        QVERIFY(edit(f, "biButton", ModalDriver::inspect(
                                         [&](QWidget* dialog) {
                                             QCOMPARE(dialog->windowTitle(), QStringLiteral("BI Control Word"));
                                             loaded = cellsWith(dialog, Qt::UserRole);
@@ -295,7 +296,7 @@ private slots:
                                             toggle(dialog, 1, 2);
                                             toggle(dialog, 1, 3);
                                         },
-                                        DialogDriver::pressOk())));
+                                        ModalDriver::pressOk())));
         QCOMPARE(loaded, QStringList{"2,0"});
         QCOMPARE(rowCaptions, (QStringList{"Trip", "Close", "Alarm"}));
         QCOMPARE(allowedRow0, (QStringList{"0,0", "0,1"}));
@@ -336,15 +337,15 @@ private slots:
         QVERIFY(prepare(f, QList<Point>{plain(1)} << words(unit, {0x1, 0x2}, 2)));
         QStringList shownRows;
         QSize shownSize;
-        f.dialogs.then(DialogDriver::inspect(
+        f.dialogs.then(ModalDriver::inspect(
             [&](QWidget* dialog) {
                 shownRows = captionsOf(dialog, Qt::Vertical);
                 shownSize = dialog->size();
             },
-            DialogDriver::pressCancel()));
+            ModalDriver::pressCancel()));
         clickCell(f.table(), f.newValueCell(2), 10);
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.seen().first(), title + QStringLiteral(": "));
+        QCOMPARE(f.dialogs.lines().first(), "dialog|" + title + "|");
         QCOMPARE(shownRows, rows);
         QCOMPARE(shownSize, size);
     }
@@ -379,14 +380,14 @@ private slots:
         QVERIFY(prepare(f, words(unit, {0x0009})));
         QStringList shownCaptions;
         QStringList loadedCells;
-        f.dialogs.then(DialogDriver::inspect(
+        f.dialogs.then(ModalDriver::inspect(
             [&](QWidget* dialog) {
                 shownCaptions = captionsOf(dialog, Qt::Horizontal);
                 loadedCells = cellsWith(dialog, Qt::UserRole);
                 if (!shownCaptions.isEmpty() && unit != QLatin1String("LED1"))
                     toggle(dialog, 0, 0);
             },
-            DialogDriver::pressOk()));
+            ModalDriver::pressOk()));
         clickCell(f.table(), f.newValueCell(0), 10);
         QVERIFY(f.dialogs.waitForSeen(1));
         QCOMPARE(shownCaptions, shown);
@@ -401,7 +402,7 @@ private slots:
         PageFixture f;
         QVERIFY(prepare(f, words("LED1", {0x0007})));
         QList<QColor> colours;
-        f.dialogs.then(DialogDriver::inspect(
+        f.dialogs.then(ModalDriver::inspect(
             [&](QWidget* dialog) {
                 CheckTableView* view = matrixOf(dialog);
                 QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -412,7 +413,7 @@ private slots:
                     colours << image.pixelColor(centre * image.devicePixelRatio());
                 }
             },
-            DialogDriver::pressOk()));
+            ModalDriver::pressOk()));
         clickCell(f.table(), f.newValueCell(0), 10);
         QVERIFY(f.dialogs.waitForSeen(1));
         QCOMPARE(colours, (QList<QColor>{QColor(Qt::yellow), QColor(Qt::green), QColor(Qt::green)}));
@@ -426,7 +427,7 @@ private slots:
         G_controlWordRowHeaders["LED"] = QStringList{"Colour", "Flash"};
         PageFixture f;
         QVERIFY(prepare(f, words("LED", {0x0001, 0x0002})));
-        f.dialogs.then(DialogDriver::inspect(
+        f.dialogs.then(ModalDriver::inspect(
             [](QWidget* dialog) {
                 CheckTableView* view = matrixOf(dialog);
                 QVERIFY(qobject_cast<LEDDelegate*>(view->itemDelegateForRow(0)));
@@ -434,10 +435,10 @@ private slots:
                 QCOMPARE(view->horizontalHeader()->minimumSectionSize(), 80);
                 toggle(dialog, 1, 0);
             },
-            DialogDriver::pressOk()));
-        clickButton(f.button("ledButton"));
+            ModalDriver::pressOk()));
+        click(f.button("ledButton"));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.seen().first(), QStringLiteral("LED Control Word: "));
+        QCOMPARE(f.dialogs.lines().first(), QStringLiteral("dialog|LED Control Word|"));
         QCOMPARE(newValues(f), (QStringList{"0003", "0002"}));
     }
 
@@ -450,8 +451,8 @@ private slots:
         QVERIFY(prepare(f, {floatPoint(1, "BO 1", "BO", 1.9f, 0, 65535, 0)}));
         QStringList loaded;
         QVERIFY(edit(f, "boButton",
-                     DialogDriver::inspect([&](QWidget* dialog) { loaded = cellsWith(dialog, Qt::UserRole); },
-                                           DialogDriver::pressCancel())));
+                     ModalDriver::inspect([&](QWidget* dialog) { loaded = cellsWith(dialog, Qt::UserRole); },
+                                           ModalDriver::pressCancel())));
         QCOMPARE(loaded, QStringList{"0,0"});
     }
 
@@ -469,7 +470,7 @@ private slots:
         f.page.onLED1(5);
         f.page.onControlWord(-1);
         QTest::qWait(100);
-        QCOMPARE(f.dialogs.seen(), QStringList());
+        QCOMPARE(f.dialogs.lines(), QStringList());
     }
 };
 

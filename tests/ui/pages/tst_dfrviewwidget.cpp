@@ -23,11 +23,6 @@ Q_DECLARE_METATYPE(FaultRecordScript::Fault)
 
 namespace {
 
-QImage iconImage(const char* path)
-{
-    return QIcon(QString::fromLatin1(path)).pixmap(48, 48).toImage();
-}
-
 QImage iconImage32(const char* path)
 {
     return QIcon(QString::fromLatin1(path)).pixmap(32).toImage();
@@ -234,14 +229,14 @@ private slots:
         QVERIFY(f.ok);
         f.page.setConnected(false);
         f.recorder.clear();
-        f.user.then(&ModalDriver::pressOk);
+        f.user.ok();
         f.upload();
         QVERIFY(f.user.waitForSeen(1));
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
         QTest::qWait(200);
-        QCOMPARE(f.user.seen.at(0).title, QStringLiteral("Not connected"));
-        QCOMPARE(f.user.seen.at(0).text, QStringLiteral("Not connected to the device yet. Please connect first. (10s)"));
-        QCOMPARE(f.user.seen.at(0).icon, iconImage(":/icon/warning.png"));
+        QCOMPARE(f.user.lines(), QStringList{ModalDriver::message(
+                                     "Not connected", "Not connected to the device yet. Please connect first.", 10,
+                                     "warning")});
         QVERIFY(f.bench.requests().isEmpty());
         QVERIFY(f.recorder.texts().isEmpty());
     }
@@ -254,7 +249,7 @@ private slots:
         f.user.then(pickRow(-1, &seen));
         f.upload();
         QVERIFY(f.user.waitForSeen(1));
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
         QTest::qWait(200);
 
         QCOMPARE(f.recorder.texts(), QStringList({"loading(Uploading...;15000)", "doneLoading()"}));
@@ -281,7 +276,7 @@ private slots:
         f.user.then(pickRow(-1, &seen));
         f.upload();
         QVERIFY(f.user.waitForSeen(1));
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
         QCOMPARE(seen.title, QStringLiteral("DFR"));
         QCOMPARE(seen.headers, QStringList({"Fault Number", "Fault Time", "Action"}));
         QVERIFY(seen.rows.isEmpty());
@@ -295,7 +290,7 @@ private slots:
         LogCapture log;
         emit f.bench.engine.faultRecordListReady({"1", "2"}, {"2027/02/03 04:05:06.007"});
         QTest::qWait(200);
-        QVERIFY(f.user.seen.isEmpty());
+        QVERIFY(f.user.seen().isEmpty());
         QVERIFY(log.contains(QtWarningMsg, QStringLiteral("Mismatch in fault record list sizes.")));
         QVERIFY(f.recorder.texts().isEmpty());
     }
@@ -306,17 +301,23 @@ private slots:
         QVERIFY(f.ok);
         // The link goes while the list is open: the button warns, the
         // dialog stays, and nothing is selected.
-        f.user.then([&f](QWidget* dialog) {
+        bool listStayed = false;
+        f.user.then([&f, &listStayed](QWidget* dialog) {
                f.page.setConnected(false);
                pickRow(0)(dialog);
+               listStayed = dialog->isVisible();
+               pickRow(-1)(dialog);
            })
-            .then(&ModalDriver::pressOk)
-            .then(pickRow(-1));
+            .ok();
         f.upload();
-        QVERIFY(f.user.waitForSeen(3));
-        QVERIFY(f.user.waitUntilNoDialog());
-        QCOMPARE(f.user.seen.at(1).title, QStringLiteral("Not connected"));
-        QCOMPARE(f.user.seen.at(2).title, QStringLiteral("DFR"));
+        QVERIFY(f.user.waitForSeen(2));
+        QVERIFY(f.user.waitDone());
+        QCOMPARE(f.user.lines(),
+                 (QStringList{"dialog|DFR|", ModalDriver::message("Not connected",
+                                                                  "Not connected to the device yet. Please connect "
+                                                                  "first.",
+                                                                  10, "warning")}));
+        QVERIFY(listStayed);
         QCOMPARE(f.bench.requests(), QList<QByteArray>{hex("18 81 1F 03 FE 00 18 01 00 00 00")});
     }
 
@@ -517,15 +518,13 @@ private slots:
         Fixture f(script);
         QVERIFY(f.ok);
         LogCapture log;
-        f.user.then(pickRow(1)).then(&ModalDriver::pressOk);
+        f.user.then(pickRow(1)).ok();
         f.upload();
         QVERIFY(f.user.waitForSeen(2));
-        QVERIFY(f.user.waitUntilNoDialog());
+        QVERIFY(f.user.waitDone());
         f.waitQuiet();
-        const ModalDriver::Seen note = f.user.seen.at(1);
-        QCOMPARE(note.title, QStringLiteral("Upload"));
-        QCOMPARE(note.text, QStringLiteral("The recorded waveform data is invalid. (10s)"));
-        QCOMPARE(note.icon, iconImage(":/icon/warning.png"));
+        QCOMPARE(f.user.lines().value(1),
+                 ModalDriver::message("Upload", "The recorded waveform data is invalid.", 10, "warning"));
         QCOMPARE(f.progress(), progress);
         QCOMPARE(log.contains(QtWarningMsg, QStringLiteral("Analog channel data does not exist!")), logged);
         QVERIFY(waveFiles().isEmpty());
@@ -554,9 +553,15 @@ private slots:
                               fault == S::Silent ? "silent" : fault == S::DropLink ? "dropped link" : "garbled")
                     << step.first << fault << step.second;
         }
-        // Cut short where the engine takes the answer as it is and refuses it.
+        // Cut short where the engine takes the answer as it is and refuses it,
+        // and where it waits for the rest of an ASDU 10 or 30 until the stream
+        // time-out drops it.
         for (S::Step step : {S::List, S::Selection, S::OriginalTags, S::ChangedTags, S::TagsEnd, S::ChannelReady})
             QTest::addRow("%s, short", names[step]) << step << S::Short << 0;
+        for (const auto& step : {qMakePair(S::ChannelValues, 2), qMakePair(S::AnalogNames, 0),
+                                 qMakePair(S::DigitalNames, 0), qMakePair(S::GroupSelect, 0),
+                                 qMakePair(S::GroupValues, 0)})
+            QTest::addRow("%s, short", names[step.first]) << step.first << S::Short << step.second;
     }
 
     void aFaultAtAnyStepLeavesNoFileAndThePageReady()
@@ -565,8 +570,11 @@ private slots:
         QFETCH(FaultRecordScript::Fault, fault);
         QFETCH(int, channel);
         const FaultRecordScript script = recordScript(2, 30, 20);
+        LogCapture log;
         Fixture f(script);
         QVERIFY(f.ok);
+        // Shorter than the quiet wait below: a cut ASDU is dropped by then.
+        f.bench.engine.setStreamTimeout(150);
         f.script([&](FaultRecordScript& s) { s.failAt(step, fault, channel); });
         if (step != FaultRecordScript::List)
             f.user.then(pickRow(1));
@@ -593,6 +601,11 @@ private slots:
         QVERIFY(uploadWhole(f));
         QCOMPARE(f.bench.requests(), wholeUploadRequests(script, 7, true));
         QCOMPARE(waveFiles(), pickedTriple());
+        using S = FaultRecordScript;
+        const bool waited = fault == S::Short
+            && QList<S::Step>{S::ChannelValues, S::AnalogNames, S::DigitalNames, S::GroupSelect, S::GroupValues}
+                   .contains(step);
+        QCOMPARE(log.count(QtWarningMsg, QStringLiteral("Incomplete frame dropped:")), waited ? 1 : 0);
     }
 
     // --- opening a record ---
@@ -627,14 +640,12 @@ private slots:
         tabs->setCurrentIndex(1);
         QPointer<QWidget> replaced = tabs->widget(1);
         ModalDriver user;
-        user.then(ModalDriver::answerFile(opened));
+        user.file(opened);
         tabAction(page, QStringLiteral("Open"))->trigger();
-        QVERIFY(user.waitUntilNoDialog());
+        QVERIFY(user.waitDone());
 
-        QCOMPARE(user.seen.size(), 1);
-        QCOMPARE(user.seen.at(0).title, QStringLiteral("DFR"));
-        QCOMPARE(user.seen.at(0).filters, QStringList{"cfg file (*.cfg)"});
-        QCOMPARE(user.seen.at(0).folder, QDir(waveDir()).absolutePath());
+        QCOMPARE(user.lines(), QStringList{"file|DFR|cfg file (*.cfg)"});
+        QCOMPARE(user.seen().at(0).folder, QDir(waveDir()).absolutePath());
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->currentIndex(), 1);
         QVERIFY(viewerOf(page));
@@ -647,12 +658,12 @@ private slots:
 
         // The next opening starts in that folder.
         ModalDriver again;
-        again.then(&ModalDriver::pressCancel);
+        again.cancel();
         tabs->setCurrentIndex(0);
         tabAction(page, QStringLiteral("Open"))->trigger();
-        QVERIFY(again.waitUntilNoDialog());
-        QCOMPARE(again.seen.size(), 1);
-        QCOMPARE(again.seen.at(0).folder, dir.path());
+        QVERIFY(again.waitDone());
+        QCOMPARE(again.seen().size(), 1);
+        QCOMPARE(again.seen().at(0).folder, dir.path());
     }
 
     void aCancelledOpenChangesNothing()
@@ -663,11 +674,11 @@ private slots:
         auto* tabs = page.findChild<QTabWidget*>();
         QPointer<QWidget> tab = tabs->widget(0);
         ModalDriver user;
-        user.then(&ModalDriver::pressCancel);
+        user.cancel();
         tabAction(page, QStringLiteral("Open"))->trigger();
-        QVERIFY(user.waitUntilNoDialog());
-        QCOMPARE(user.seen.size(), 1);
-        QCOMPARE(user.seen.at(0).folder, QStringLiteral("/tmp"));
+        QVERIFY(user.waitDone());
+        QCOMPARE(user.seen().size(), 1);
+        QCOMPARE(user.seen().at(0).folder, QStringLiteral("/tmp"));
         QTest::qWait(100);
         QCOMPARE(tabs->widget(0), tab.data());
         QCOMPARE(SettingsManager::instance()->value(QStringLiteral("DFR/WaveDir")).toString(), QStringLiteral("/tmp"));
@@ -698,15 +709,13 @@ private slots:
         QPointer<QWidget> tab = tabs->widget(0);
         LogCapture log;
         ModalDriver user;
-        user.then(ModalDriver::answerFile(cfg)).then(&ModalDriver::pressOk);
+        user.file(cfg).ok();
         tabAction(page, QStringLiteral("Open"))->trigger();
         QVERIFY(user.waitForSeen(2));
-        QVERIFY(user.waitUntilNoDialog());
+        QVERIFY(user.waitDone());
 
-        const ModalDriver::Seen error = user.seen.at(1);
-        QCOMPARE(error.title, QStringLiteral("Error"));
-        QCOMPARE(error.text, QStringLiteral("Failed to load COMTRADE data.\n%1 (10s)").arg(reason));
-        QCOMPARE(error.icon, iconImage(":/icon/failure.png"));
+        QCOMPARE(user.lines().value(1),
+                 ModalDriver::message("Error", "Failed to load COMTRADE data.\n" + reason, 10, "failure"));
         QVERIFY(log.contains(QtWarningMsg, QStringLiteral("Failed to load COMTRADE data.")));
         QTest::qWait(100);
         QCOMPARE(tabs->count(), 1);
@@ -726,14 +735,11 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
 
-        f.user.then(pickRow(1)).then(&ModalDriver::pressOk);
+        f.user.then(pickRow(1)).ok();
         f.upload();
         QVERIFY(f.user.waitForSeen(2));
-        QVERIFY(f.user.waitUntilNoDialog());
-        const ModalDriver::Seen error = f.user.seen.at(1);
-        QCOMPARE(error.title, QStringLiteral("Error"));
-        QCOMPARE(error.text, QStringLiteral("Unable to save wave files. (10s)"));
-        QCOMPARE(error.icon, iconImage(":/icon/failure.png"));
+        QVERIFY(f.user.waitDone());
+        QCOMPARE(f.user.lines().value(1), ModalDriver::message("Error", "Unable to save wave files.", 10, "failure"));
         QVERIFY(f.progressDone());
         QVERIFY(QFileInfo(waveDir()).isFile());
         QCOMPARE(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/FaultRecord")).entryList(QDir::Files),
@@ -761,16 +767,15 @@ private slots:
             }
         });
         f.recorder.clear();
-        f.user.then(pickRow(1)).then(&ModalDriver::pressOk);
+        f.user.then(pickRow(1)).ok();
         {
             FileSizeLimit limit(4000);
             QVERIFY(limit.isSet());
             f.upload();
             QVERIFY(f.user.waitForSeen(3));
-            QVERIFY(f.user.waitUntilNoDialog());
+            QVERIFY(f.user.waitDone());
         }
-        QCOMPARE(f.user.seen.at(2).title, QStringLiteral("Error"));
-        QCOMPARE(f.user.seen.at(2).text, QStringLiteral("Unable to save wave files. (10s)"));
+        QCOMPARE(f.user.lines().value(2), ModalDriver::message("Error", "Unable to save wave files.", 10, "failure"));
         QVERIFY(f.progressDone());
         QCOMPARE(waveFiles(), pickedTriple());
         for (const QString& name : pickedTriple())

@@ -1,10 +1,9 @@
 #include "BoolTextDelegate.h"
 #include "DeviceState.h"
 #include "DeviceTemplates.h"
-#include "FileSizeLimit.h"
 #include "FileHelpers.h"
 #include "GuiTestMain.h"
-#include "ModalSequence.h"
+#include "ModalDriver.h"
 #include "PageTestKit.h"
 #include "ReportGroupModel.h"
 #include "ReportViewWidget.h"
@@ -60,11 +59,6 @@ QString selectFrame(int type, int index)
 
 const QString kReadFrame = QStringLiteral("15 81 2A 03 FE F4 06 01 11 00 0A");
 const QString kClearFrame = QStringLiteral("0A 81 28 03 FE F9 6D 01 11 FF 01 09 01 01 02");
-
-QString cell(QTableView* view, int row, int column)
-{
-    return view->model()->index(row, column).data().toString();
-}
 
 QString rowHeader(QTableView* view, int row)
 {
@@ -201,7 +195,7 @@ private slots:
         Fixture f;
         f.bench.relay.records.reportPages[RecordsScript::pageKey(uchar(type), 0)] = reportItems(count);
         QVERIFY(f.connect());
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         if (count == 0)
             dialogs.ok();
 
@@ -218,8 +212,8 @@ private slots:
         QCOMPARE(f.busy.texts("loading"), QStringList({"loading(Uploading...;15000)"}));
         QCOMPARE(f.busy.texts("doneLoading"), QStringList({"doneLoading()"}));
         QCOMPARE(dialogs.lines(),
-                 count == 0 ? QStringList({ModalSequence::message("RECORDS", "There is no data on the current page", 5,
-                                                                  "check")})
+                 count == 0 ? QStringList({ModalDriver::message("RECORDS", "There is no data on the current page", 5,
+                                                                "check")})
                             : QStringList());
         if (count == 0)
             return;
@@ -244,19 +238,25 @@ private slots:
         QVERIFY(f.waitDone());
         QTableView* trip = f.view(1);
         QCOMPARE(trip->model()->rowCount(), 3);
-        const QStringList first = {cell(trip, 0, 0), cell(trip, 0, 1), cell(trip, 0, 2),
-                                   cell(trip, 0, 3), cell(trip, 0, 4), cell(trip, 0, 5)};
+        const QStringList first = {cellText(trip, 0, 0), cellText(trip, 0, 1), cellText(trip, 0, 2),
+                                   cellText(trip, 0, 3), cellText(trip, 0, 4), cellText(trip, 0, 5)};
         QCOMPARE(first, QStringList({"Rec 118", "true", "2026-12-14 15:00:20.384", "0.123 s", "12.34 kV", "ABC"}));
-        QCOMPARE(cell(trip, 1, 0), QStringLiteral("Rec 119"));
-        QCOMPARE(cell(trip, 1, 1), QStringLiteral("false"));
-        QCOMPARE(cell(trip, 1, 2), QStringLiteral("2026-12-14 15:01:20.384"));
-        QCOMPARE(cell(trip, 2, 0), QString()); // an entry beyond the name list
+        QCOMPARE(cellText(trip, 1, 0), QStringLiteral("Rec 119"));
+        QCOMPARE(cellText(trip, 1, 1), QStringLiteral("false"));
+        QCOMPARE(cellText(trip, 1, 2), QStringLiteral("2026-12-14 15:01:20.384"));
+        QCOMPARE(cellText(trip, 2, 0), QString()); // an entry beyond the name list
+        // Status reads as words, without icons.
+        for (int row = 0; row < 2; ++row) {
+            const PaintedCell status = paintedCell(trip, trip->model()->index(row, 1));
+            QCOMPARE(status.texts, QStringList{row == 0 ? "Occurred" : "Disappeared"});
+            QVERIFY(status.images.isEmpty());
+        }
 
         f.press(4, "upload");
         QVERIFY(f.waitDone(2));
         QTableView* records = f.view(4);
-        QCOMPARE(cell(records, 0, 0), QStringLiteral("Rec 118"));
-        QCOMPARE(cell(records, 0, 1), QStringLiteral("2026-12-14 15:00:20.384"));
+        QCOMPARE(cellText(records, 0, 0), QStringLiteral("Rec 118"));
+        QCOMPARE(cellText(records, 0, 1), QStringLiteral("2026-12-14 15:00:20.384"));
         // The trip table keeps its page.
         QCOMPARE(trip->model()->rowCount(), 3);
     }
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(f.view(2)->model()->rowCount(), 100);
         QCOMPARE(rowHeader(f.view(2), 0), firstRow);
         // The page's first report is the one of its index.
-        QCOMPARE(cell(f.view(2), 0, 0), QStringLiteral("Rec %1").arg(indexes.last()));
+        QCOMPARE(cellText(f.view(2), 0, 0), QStringLiteral("Rec %1").arg(indexes.last()));
         // The other tabs' labels are rewritten, and stay at their pages.
         for (int type : {1, 3, 4})
             QCOMPARE(f.pageLabel(type), QStringLiteral("1"));
@@ -316,7 +316,7 @@ private slots:
         Fixture f;
         f.bench.relay.records.reportPages[RecordsScript::pageKey(1, 0)] = reportItems(100);
         QVERIFY(f.connect());
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.ok();
         f.press(1, "upload");
         QVERIFY(f.waitDone(1));
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(f.pageLabel(1), QStringLiteral("254"));
 
         if (answered)
-            f.bench.relay.records.silentWrites.clear();
+            f.bench.relay.update([](ScriptedRelay& relay) { relay.records.silentWrites.clear(); });
         f.press(1, "nextPage");
         if (answered) {
             QVERIFY(f.waitDone(1));
@@ -410,11 +410,12 @@ private slots:
         QVERIFY(f.connect());
         f.press(1, "upload");
         QVERIFY(f.waitDone(1));
-        f.bench.relay.records.reportPages[RecordsScript::pageKey(1, 0)] = reportItems(5, 7);
+        f.bench.relay.update(
+            [](ScriptedRelay& relay) { relay.records.reportPages[RecordsScript::pageKey(1, 0)] = reportItems(5, 7); });
         f.press(1, "upload");
         QVERIFY(f.waitDone(2));
         QCOMPARE(f.view(1)->model()->rowCount(), 5);
-        QCOMPARE(cell(f.view(1), 0, 0), QStringLiteral("Rec 7"));
+        QCOMPARE(cellText(f.view(1), 0, 0), QStringLiteral("Rec 7"));
     }
 
     void answerOfUnknownType()
@@ -488,29 +489,42 @@ private slots:
         QVERIFY(f.button(1, "nextPage")->isEnabled());
     }
 
+    // Every paging button asks for the connection first; Previous from page 2.
     void notConnected_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("Upload") << "upload";
-        QTest::newRow("Next") << "nextPage";
+        QTest::addColumn<int>("page");
+        QTest::newRow("Upload") << "upload" << 1;
+        QTest::newRow("Next") << "nextPage" << 1;
+        QTest::newRow("Previous") << "prevPage" << 2;
     }
 
     void notConnected()
     {
         QFETCH(QString, button);
+        QFETCH(int, page);
         Fixture f;
+        f.bench.relay.records.reportPages[RecordsScript::pageKey(1, 1)] = reportItems(100);
         QVERIFY(f.connect());
+        if (page == 2) {
+            f.press(1, "nextPage");
+            QVERIFY(f.waitDone(1));
+            QVERIFY(f.button(1, "prevPage")->isEnabled());
+        }
         f.page.setConnected(false);
-        ModalSequence dialogs;
+        f.bench.clearRequests();
+        f.busy.clear();
+        ModalDriver dialogs;
         dialogs.ok();
         f.press(1, button.toLatin1().constData());
         QVERIFY(dialogs.waitDone());
         QCOMPARE(dialogs.lines(),
-                 QStringList({ModalSequence::message(
+                 QStringList({ModalDriver::message(
                      "Not connected", "Not connected to the device yet. Please connect first.", 10, "warning")}));
         QTest::qWait(100);
         QVERIFY(f.bench.requests().isEmpty());
-        QCOMPARE(f.pageLabel(1), QStringLiteral("1"));
+        QCOMPARE(f.pageLabel(1), QString::number(page));
+        QCOMPARE(f.page.currentPage(Report::Trip), page);
         QVERIFY(f.busy.texts("loading").isEmpty());
     }
 
@@ -525,33 +539,33 @@ private slots:
         QTest::addColumn<bool>("sent");
 
         const QString prompt = QStringLiteral("code|Please enter the password");
-        const QString question = ModalSequence::message(
+        const QString question = ModalDriver::message(
             "CLR RPT",
             "Do you want to clear all category event reports? (including trip report, supervising report, SOE "
             "report, operation record)",
             10, "about");
-        const QString wrong = ModalSequence::message("Code Verification", "Incorrect code, please try again!", 10,
-                                                     "failure");
+        const QString wrong = ModalDriver::message("Code Verification", "Incorrect code, please try again!", 10,
+                                                   "failure");
         QTest::newRow("confirmed")
             << 1 << true << false << QStringList{"code:71", "ok", "ok"}
-            << QStringList{prompt, question, ModalSequence::message("CLR RPT", "Clear Successful.", 3, "success")}
+            << QStringList{prompt, question, ModalDriver::message("CLR RPT", "Clear Successful.", 3, "success")}
             << true;
         QTest::newRow("refused, from the records tab")
             << 4 << true << true << QStringList{"code:71", "ok", "ok"}
-            << QStringList{prompt, question, ModalSequence::message("CLR RPT", "Clear Failed.", 10, "failure")}
+            << QStringList{prompt, question, ModalDriver::message("CLR RPT", "Clear Failed.", 10, "failure")}
             << true;
         QTest::newRow("question declined") << 2 << true << false << QStringList{"code:71", "cancel"}
                                            << QStringList{prompt, question} << false;
         QTest::newRow("the confirm code is not the password")
-            << 1 << true << false << QStringList{"code:37", "ok", "cancel"} << QStringList{prompt, wrong, prompt}
+            << 1 << true << false << QStringList{"wrong:37", "ok"} << QStringList{prompt, wrong}
             << false;
         QTest::newRow("prompt cancelled") << 3 << true << false << QStringList{"cancel"} << QStringList{prompt}
                                           << false;
         QTest::newRow("not connected")
             << 1 << false << false << QStringList{"code:71", "ok"}
-            << QStringList{prompt, ModalSequence::message("Not connected",
-                                                          "Not connected to the device yet. Please connect first.",
-                                                          10, "warning")}
+            << QStringList{prompt, ModalDriver::message("Not connected",
+                                                        "Not connected to the device yet. Please connect first.",
+                                                        10, "warning")}
             << false;
     }
 
@@ -572,7 +586,7 @@ private slots:
         f.bench.clearRequests();
         f.page.setConnected(connected);
 
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.script(steps);
         f.press(tab, "clear");
         QVERIFY(dialogs.waitDone());
@@ -624,25 +638,16 @@ private slots:
         const QString tabText = f.tabs()->tabText(type - 1);
         if (language != QLatin1String("en"))
             QVERIFY(tabText != QLatin1String(type == 2 ? "SUPERV RPT" : "OPR RCD"));
-        ModalSequence dialogs;
-        dialogs.saveAs(path).ok();
+        ModalDriver dialogs;
+        dialogs.file(path).ok();
         f.press(type, "save");
         QVERIFY(dialogs.waitDone());
-        QCOMPARE(dialogs.lines(),
-                 QStringList({QStringLiteral("file|%1|%2").arg(tr("Save Excel File"), tr("Excel Files (*.xlsx)")),
-                              ModalSequence::message(tr("Save"),
-                                                     tr("The file was saved successfully. Do you want to open the "
-                                                        "folder containing the file?") +
-                                                         "\n" + path,
-                                                     10, "about")}));
+        QCOMPARE(dialogs.lines(), savedDialogLines("ReportViewWidget", path));
         const QString proposed = QDir(dataDirPath()).filePath(tabText + "_ZR301_V2.10_BEEF_");
         QVERIFY2(dialogs.proposedFiles().value(0).startsWith(proposed), qPrintable(dialogs.proposedFiles().value(0)));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 
-        QVERIFY(!QFile::exists(path + ".xlsx"));
-        // openpyxl goes by the extension.
-        QVERIFY(QFile::copy(path, path + "-copy.xlsx"));
-        const WorkbookDump book = WorkbookDump::read(path + "-copy.xlsx");
+        const WorkbookDump book = readSavedAsGiven(path);
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
@@ -661,38 +666,10 @@ private slots:
 
     void saveCancelledOrFailed()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        FolderCatcher folders;
         ReportViewWidget page;
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        auto* save = buttonIn(page.findChild<QTabWidget*>()->widget(0), "save");
-
-        // No connection needed; a cancelled dialog saves nothing.
-        ModalSequence cancelled;
-        cancelled.cancel();
-        click(save);
-        QVERIFY(cancelled.waitDone());
-        QCOMPARE(cancelled.lines().size(), 1);
-        QVERIFY(QDir(dir.path()).isEmpty());
-
-        // A write that fails, as on a full disk.
-        const QString path = dir.filePath(QStringLiteral("reports.xlsx"));
-        ModalSequence failed;
-        failed.saveAs(path).ok();
-        {
-            FileSizeLimit limit(512);
-            QVERIFY(limit.isSet());
-            click(save);
-            QVERIFY(failed.waitDone());
-        }
-        QCOMPARE(failed.lines().value(1),
-                 ModalSequence::message(
-                     "Save", "Failed to save the file. Please check if the file is currently open or in use.", 10,
-                     "failure"));
-        QVERIFY(!QFile::exists(path));
-        QVERIFY(folders.opened.isEmpty());
+        verifySaveCancelledOrFailed(buttonIn(page.findChild<QTabWidget*>()->widget(0), "save"));
     }
 };
 

@@ -17,7 +17,10 @@
 
 namespace {
 
-const QString kPasswordPrompt = QStringLiteral("Please enter the password: Password");
+const QString kPasswordPrompt = QStringLiteral("code|Please enter the password");
+const QString kWrongCode =
+    ModalDriver::message("Code Verification", "Incorrect code, please try again!", 10, "failure");
+const QString kUploaded = ModalDriver::message("Upload", "Upload successful", 3, "success");
 
 QStringList tabCaptions(const SettingsWidget& page)
 {
@@ -25,12 +28,6 @@ QStringList tabCaptions(const SettingsWidget& page)
     for (int i = 0; i < page.tabs()->count(); ++i)
         captions << page.tabs()->tabText(i);
     return captions;
-}
-
-void clickTab(SettingsWidget& page, int index)
-{
-    QTabBar* bar = page.tabs()->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
 int rowsOf(SettingViewWidget* view)
@@ -120,48 +117,77 @@ private slots:
         const int factory = page.tabs()->indexOf(page.factoryPage());
         QCOMPARE(factory, 3);
 
-        DialogDriver dialogs;
-        dialogs.then(DialogDriver::pressCancel());
-        clickTab(page, factory);
+        ModalDriver dialogs;
+        dialogs.then(ModalDriver::pressCancel());
+        clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(1));
         QTRY_COMPARE(page.tabs()->currentIndex(), 0);
 
-        dialogs.then([](QWidget* dialog) {
-            DialogDriver::typeCode(QStringLiteral("37"))(dialog);
-            QVERIFY(dialog->isVisible());
-            DialogDriver::pressCancel()(dialog);
-        });
-        dialogs.then(DialogDriver::pressOk());
-        clickTab(page, factory);
+        dialogs.wrongCode("37").ok();
+        clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(3));
         QTRY_COMPARE(page.tabs()->currentIndex(), 0);
 
-        dialogs.then(DialogDriver::typeCode(QStringLiteral("71")));
-        clickTab(page, factory);
+        dialogs.then(ModalDriver::typeCode(QStringLiteral("71")));
+        clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(4));
         QTRY_COMPARE(page.tabs()->currentWidget(), page.factoryPage());
 
         // Another tab and back: asked again.
-        clickTab(page, 1);
+        clickTab(page.tabs(), 1);
         QCOMPARE(page.tabs()->currentIndex(), 1);
-        dialogs.then(DialogDriver::typeCode(QStringLiteral("71")));
-        clickTab(page, factory);
+        dialogs.then(ModalDriver::typeCode(QStringLiteral("71")));
+        clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(5));
         QTRY_COMPARE(page.tabs()->currentWidget(), page.factoryPage());
 
-        QCOMPARE(dialogs.seen(), (QStringList{kPasswordPrompt, kPasswordPrompt,
-                                              "Code Verification: Incorrect code, please try again!", kPasswordPrompt,
-                                              kPasswordPrompt}));
+        QCOMPARE(dialogs.lines(), (QStringList{kPasswordPrompt, kPasswordPrompt, kWrongCode, kPasswordPrompt,
+                                               kPasswordPrompt}));
 
         // Leaving FACTORY by dropping the tabs asks nothing.
         page.setConnected(false);
         QTest::qWait(100);
-        QCOMPARE(dialogs.seen().size(), 5);
+        QCOMPARE(dialogs.lines().size(), 5);
         QCOMPARE(tabCaptions(page), QStringList{"PROT SET"});
         page.updateTabs();
         QTest::qWait(100);
-        QCOMPARE(dialogs.seen().size(), 5);
+        QCOMPARE(dialogs.lines().size(), 5);
         QCOMPARE(page.tabs()->currentIndex(), 0);
+    }
+
+    // A category's busy signals come out of the tab page, the restart that
+    // follows a download on a category other than PROT SET included.
+    void forwardsBusySignals()
+    {
+        RelayBench bench;
+        bench.relay.settingGroups[99] = {floatPoint(1, "Addr", "", 1, 0, 10, 1)};
+        SettingsWidget page;
+        SignalRecorder busy(&page);
+        page.resize(900, 500);
+        QVERIFY(bench.connectRelay());
+        bench.attach(page);
+        page.updateTabs();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        clickTab(page.tabs(), page.tabs()->indexOf(page.devicePage()));
+        QCOMPARE(page.tabs()->currentWidget(), page.devicePage());
+
+        ModalDriver dialogs;
+        dialogs.ok();
+        click(page.devicePage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
+        QVERIFY(dialogs.waitForSeen(1));
+        QVERIFY(dialogs.waitDone());
+        dialogs.code("37").ok();
+        click(page.devicePage()->findChild<QPushButton*>(QStringLiteral("downloadButton")));
+        QVERIFY(dialogs.waitDone());
+        QTRY_COMPARE(busy.texts("loading").size(), 2);
+        QCOMPARE(dialogs.lines(),
+                 (QStringList{kUploaded, "code|Please enter the operation confirm code",
+                              ModalDriver::message("Download", "Download successful", 3, "success")}));
+        QCOMPARE(busy.texts(),
+                 (QStringList{"progressLoading(Uploading...;20000)", "progressChange(20)", "progressChange(40)",
+                              "progressChange(60)", "progressChange(80)", "progressChange(100)", "doneLoading()",
+                              "loading(Downloading...;30000)", "doneLoading()", "loading(Restarting...;15000)"}));
     }
 
     void setConnectedClearsEveryCategory_data()
@@ -190,14 +216,14 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
 
-        DialogDriver dialogs;
-        dialogs.then(DialogDriver::pressOk()).then(DialogDriver::pressOk());
-        clickButton(page.protectionPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
+        ModalDriver dialogs;
+        dialogs.then(ModalDriver::pressOk()).then(ModalDriver::pressOk());
+        click(page.protectionPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
         QVERIFY(dialogs.waitForSeen(1));
         page.tabs()->setCurrentWidget(page.ledPage());
-        clickButton(page.ledPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
+        click(page.ledPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
         QVERIFY(dialogs.waitForSeen(2));
-        QCOMPARE(dialogs.seen(), (QStringList{"Upload: Upload successful", "Upload: Upload successful"}));
+        QCOMPARE(dialogs.lines(), (QStringList{kUploaded, kUploaded}));
         QCOMPARE(rowsOf(page.protectionPage()), 1);
         QCOMPARE(rowsOf(page.ledPage()), 1);
         QCOMPARE(busy.texts("progressLoading"),
@@ -217,11 +243,14 @@ private slots:
         page.updateTabs();
         page.tabs()->setCurrentWidget(page.ledPage());
         bench.clearRequests();
-        dialogs.then(DialogDriver::pressOk());
-        clickButton(page.ledPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
+        dialogs.then(ModalDriver::pressOk());
+        click(page.ledPage()->findChild<QPushButton*>(QStringLiteral("uploadButton")));
         QVERIFY(dialogs.waitForSeen(3));
-        QCOMPARE(dialogs.seen().last(), state ? QStringLiteral("Upload: Upload successful")
-                                              : QStringLiteral("Not connected: Not connected to the device yet. Please connect first."));
+        QCOMPARE(dialogs.lines().last(), state ? kUploaded
+                                              : ModalDriver::message("Not connected",
+                                                                     "Not connected to the device yet. Please connect "
+                                                                     "first.",
+                                                                     10, "warning"));
         QCOMPARE(bench.requests().size(), state ? 6 : 0);
     }
 };

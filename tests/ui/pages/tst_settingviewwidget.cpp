@@ -1,6 +1,7 @@
 #include "DeviceTemplates.h"
 #include "GuiTestMain.h"
 #include "HexText.h"
+#include "PeerAsdu.h"
 #include "SettingsGroupModel.h"
 #include "SettingsTestKit.h"
 
@@ -22,8 +23,18 @@ Q_DECLARE_METATYPE(Points)
 
 namespace {
 
-const QString kCodePrompt = QStringLiteral("Please enter the operation confirm code: ");
-const QString kInvalid = QStringLiteral("Error: There are invalid new settings in the table. Please re-enter.");
+using M = ModalDriver;
+const QString kCodePrompt = QStringLiteral("code|Please enter the operation confirm code");
+const QString kGroupDialog = QStringLiteral("dialog|Enter Setting Group|Group:");
+const QString kInvalid =
+    M::message("Error", "There are invalid new settings in the table. Please re-enter.", 10, "failure");
+const QString kUploaded = M::message("Upload", "Upload successful", 3, "success");
+const QString kDownloaded = M::message("Download", "Download successful", 3, "success");
+const QString kDownloadFailed = M::message("Download", "Download failed", 10, "failure");
+const QString kNotConnected =
+    M::message("Not connected", "Not connected to the device yet. Please connect first.", 10, "warning");
+const QString kActiveRead = M::message("Upload Active Group", "Upload Successful", 3, "success");
+const QString kActiveReadFailed = M::message("Upload Active Group", "Upload Failed", 10, "failure");
 
 Point withPrecisionText(Point point, const QString& text)
 {
@@ -189,17 +200,17 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(!f.button("downloadButton")->isEnabled());
         QStringList enabledDuringNote;
-        f.dialogs.then(DialogDriver::inspect(
+        f.dialogs.then(M::inspect(
             [&](QWidget*) {
                 for (const char* name : {"downloadButton", "saveButton", "openButton"}) {
                     if (f.button(QLatin1String(name))->isEnabled())
                         enabledDuringNote << QLatin1String(name);
                 }
             },
-            DialogDriver::pressOk()));
-        clickButton(f.button("uploadButton"));
+            M::pressOk()));
+        click(f.button("uploadButton"));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.seen(), QStringList{"Upload: Upload successful"});
+        QCOMPARE(f.dialogs.lines(), QStringList{kUploaded});
         QCOMPARE(enabledDuringNote, QStringList());
         QTRY_VERIFY(f.button("downloadButton")->isEnabled());
         QVERIFY(f.button("saveButton")->isEnabled());
@@ -222,10 +233,10 @@ private slots:
         f.bench.relay.settingGroups[0] = {floatPoint(1, "I>1", "A", 5, 0, 10, 2)};
         f.bench.relay.lateReadsMs[ScriptedRelay::readKey(3, 1)] = 2000;
         QVERIFY(f.connect());
-        clickButton(f.button("uploadButton"));
+        click(f.button("uploadButton"));
         QVERIFY(f.waitForRequests(6));
         QTest::qWait(2500);
-        QCOMPARE(f.dialogs.seen(), QStringList());
+        QCOMPARE(f.dialogs.lines(), QStringList());
         QCOMPARE(f.model()->rowCount(), 0);
         QCOMPARE(f.requests(), uploadRequests(0));
         QCOMPARE(f.busy.texts("progressLoading"), QStringList{"progressLoading(Uploading...;1000)"});
@@ -233,7 +244,7 @@ private slots:
         QVERIFY(!f.button("downloadButton")->isEnabled());
 
         // A later upload starts afresh.
-        f.bench.relay.lateReadsMs.clear();
+        f.bench.relay.update([](ScriptedRelay& relay) { relay.lateReadsMs.clear(); });
         QVERIFY(f.upload());
         QCOMPARE(f.model()->rowCount(), 1);
     }
@@ -260,12 +271,10 @@ private slots:
 
         // Group 90 is above 9: no group dialog; the write goes to 90.
         f.bench.clearRequests();
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
-            .then(DialogDriver::pressOk())
-            .then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
+        f.dialogs.code("37").ok().ok();
+        click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(3));
-        QCOMPARE(f.dialogs.seen().mid(1), (QStringList{"Download: Download successful", "Upload: Upload successful"}));
+        QCOMPARE(f.dialogs.lines(), (QStringList{kCodePrompt, kDownloaded, kUploaded}));
         const QStringList requests = f.requests();
         QCOMPARE(requests.size(), 9);
         QCOMPARE(requests.first(), QStringLiteral("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 5A"));
@@ -312,6 +321,14 @@ private slots:
             << QStringList() << 0
             << "03 | 03 01 01 06 04 01 00 00 20 40 | 03 02 01 03 02 01 01 00 | 03 03 01 03 02 01 34 12"
             << QStringList{"2.50", "1:On", "1234"};
+        // The device's float as it came, whatever the decimals shown.
+        QTest::newRow("untouched floats go out as received")
+            << uchar(0) << true
+            << Points{floatPoint(1, "I>1", "A", 1234.567f, 0, 10000, 2), floatPoint(2, "I>2", "A", 1.0f / 3, 0, 1, 3),
+                      floatPoint(3, "I>3", "A", -103.217316f, -1000, 0, 1)}
+            << QStringList() << 0
+            << "03 | 03 01 01 06 04 01 25 52 9A 44 | 03 02 01 06 04 01 AB AA AA 3E | 03 03 01 06 04 01 44 6F CE C2"
+            << QStringList{"1234.57", "0.333", "-103.2"};
         QTest::newRow("rows without an entry from the device are not written")
             << uchar(0) << true
             << Points{wordPoint(1, "A", "s", 4, 2, 0, 5), wordPoint(2, "B", "s", 5, 2, 0, 6),
@@ -340,27 +357,29 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         applyEdits(f, edits);
+        QSpinBox* groupSpinBox = f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"));
+        // The dialog offers 0, whatever group the page is on.
+        if (chosenGroup >= 0)
+            groupSpinBox->setValue(5);
         f.bench.clearRequests();
         f.busy.clear();
 
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
+        f.dialogs.code("37");
         if (chosenGroup >= 0) {
-            f.dialogs.then(DialogDriver::inspect(
-                [](QWidget* dialog) { QCOMPARE(dialog->findChild<QSpinBox*>()->value(), 0); },
-                DialogDriver::chooseGroup(chosenGroup)));
+            f.dialogs.then(M::inspect([](QWidget* dialog) { QCOMPARE(dialog->findChild<QSpinBox*>()->value(), 0); },
+                                      M::chooseGroup(chosenGroup)));
         }
-        f.dialogs.then(DialogDriver::pressOk()).then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
+        f.dialogs.ok().ok();
+        click(f.button("downloadButton"));
         const int notes = protection ? 4 : 3;
         QVERIFY(f.dialogs.waitForSeen(chosenGroup >= 0 ? notes : notes - 1));
-        QStringList expectedNotes;
+        QStringList expectedNotes{kCodePrompt};
         if (chosenGroup >= 0)
-            expectedNotes << "Enter Setting Group: Group:";
-        expectedNotes << "Download: Download successful";
+            expectedNotes << kGroupDialog;
+        expectedNotes << kDownloaded;
         if (protection)
-            expectedNotes << "Upload: Upload successful";
-        QVERIFY2(f.dialogs.seen().first().startsWith(kCodePrompt), qPrintable(f.dialogs.seen().first()));
-        QCOMPARE(f.dialogs.seen().mid(1), expectedNotes);
+            expectedNotes << kUploaded;
+        QCOMPARE(f.dialogs.lines(), expectedNotes);
 
         const QString select =
             QStringLiteral("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 %1").arg(target, 2, 16, QLatin1Char('0')).toUpper();
@@ -370,7 +389,7 @@ private slots:
             expected << uploadRequests(target);
         QTRY_COMPARE(f.requests(), expected);
         QCOMPARE(f.page.settingGroup(), target);
-        QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"))->value(), int(target));
+        QCOMPARE(groupSpinBox->value(), int(target));
         // The relay read every item of both steps by its own GDD.
         const QList<ScriptedRelay::SettingWrite> writes = f.bench.relay.settingWrites();
         QCOMPARE(writes.size(), 2 * int(uchar(hex(items).at(0))));
@@ -420,64 +439,91 @@ private slots:
         QVERIFY(!isCellVisible(f.table(), f.newValueCell(30)));
         f.bench.clearRequests();
 
-        f.dialogs.then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
+        f.dialogs.ok();
+        click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(1));
         QTest::qWait(100);
-        QCOMPARE(f.dialogs.seen(), QStringList{kInvalid});
+        QCOMPARE(f.dialogs.lines(), QStringList{kInvalid});
         QVERIFY(isCellVisible(f.table(), f.newValueCell(30)));
         QCOMPARE(f.requests(), QStringList());
         QCOMPARE(f.busy.texts("loading"), QStringList());
     }
 
+    // What the device answers to each step, on the protection page (which
+    // uploads again) and on another page (which asks for the restart).
     void downloadDeviceAnswers_data()
     {
+        QTest::addColumn<uchar>("group");
         QTest::addColumn<int>("confirm");
         QTest::addColumn<int>("execute");
         QTest::addColumn<QStringList>("notes");
         QTest::addColumn<int>("requestCount");
+        QTest::addColumn<QStringList>("loading");
+        QTest::addColumn<QString>("newValue");
 
         using A = ScriptedRelay::WriteAnswer;
-        QTest::newRow("confirmation refused") << int(A::Refuse) << int(A::Accept)
-                                              << QStringList{"Download: Download failed", "Upload: Upload successful"}
-                                              << 8;
-        QTest::newRow("execution refused") << int(A::Accept) << int(A::Refuse)
-                                           << QStringList{"Download: Download failed", "Upload: Upload successful"}
-                                           << 9;
-        QTest::newRow("execution unanswered") << int(A::Accept) << int(A::Silent) << QStringList() << 3;
-        QTest::newRow("confirmation unanswered") << int(A::Silent) << int(A::Accept) << QStringList() << 2;
+        const QStringList downloading{"loading(Downloading...;30000)"};
+        const QStringList restarting{"loading(Downloading...;30000)", "loading(Restarting...;15000)"};
+        QTest::newRow("confirmation refused") << uchar(0) << int(A::Refuse) << int(A::Accept)
+                                              << QStringList{kDownloadFailed, kUploaded} << 8 << downloading << "200";
+        QTest::newRow("execution refused") << uchar(0) << int(A::Accept) << int(A::Refuse)
+                                           << QStringList{kDownloadFailed, kUploaded} << 9 << downloading << "200";
+        QTest::newRow("execution unanswered") << uchar(0) << int(A::Accept) << int(A::Silent) << QStringList() << 3
+                                              << downloading << "250";
+        QTest::newRow("confirmation unanswered") << uchar(0) << int(A::Silent) << int(A::Accept) << QStringList()
+                                                 << 2 << downloading << "250";
+        // Acknowledged as if executed: the execution write never went out.
+        QTest::newRow("confirmation acknowledged") << uchar(0) << int(A::Acknowledge) << int(A::Accept)
+                                                   << QStringList() << 2 << downloading << "250";
+        QTest::newRow("device settings, confirmation refused")
+            << uchar(99) << int(A::Refuse) << int(A::Accept) << QStringList{kDownloadFailed} << 2 << restarting
+            << "250";
+        QTest::newRow("device settings, execution refused")
+            << uchar(99) << int(A::Accept) << int(A::Refuse) << QStringList{kDownloadFailed} << 3 << restarting
+            << "250";
+        QTest::newRow("device settings, confirmation acknowledged")
+            << uchar(99) << int(A::Acknowledge) << int(A::Accept) << QStringList() << 2 << downloading << "250";
     }
 
     void downloadDeviceAnswers()
     {
+        QFETCH(uchar, group);
         QFETCH(int, confirm);
         QFETCH(int, execute);
         QFETCH(QStringList, notes);
         QFETCH(int, requestCount);
+        QFETCH(QStringList, loading);
+        QFETCH(QString, newValue);
 
-        PageFixture f(0, true);
-        f.bench.relay.settingGroups[0] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
+        const bool protection = group == 0;
+        PageFixture f(group, protection);
+        f.bench.relay.settingGroups[group] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         typeIntoCell(f.table(), f.newValueCell(0), QStringLiteral("250"));
-        f.bench.relay.confirmAnswer = ScriptedRelay::WriteAnswer(confirm);
-        f.bench.relay.executeAnswer = ScriptedRelay::WriteAnswer(execute);
+        f.bench.relay.update([&](ScriptedRelay& relay) {
+            relay.confirmAnswer = ScriptedRelay::WriteAnswer(confirm);
+            relay.executeAnswer = ScriptedRelay::WriteAnswer(execute);
+        });
         f.bench.clearRequests();
+        f.busy.clear();
 
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
-            .then(DialogDriver::chooseGroup(0))
-            .then(DialogDriver::pressOk())
-            .then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
-        QVERIFY(f.dialogs.waitForSeen(2 + notes.size()));
+        QStringList prompts{kCodePrompt};
+        f.dialogs.code("37");
+        if (protection) {
+            prompts << kGroupDialog;
+            f.dialogs.group(0);
+        }
+        f.dialogs.ok().ok();
+        click(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitForSeen(prompts.size() + notes.size()));
         QTest::qWait(notes.isEmpty() ? 1000 : 200);
-        QCOMPARE(f.dialogs.seen().mid(2), notes);
+        QCOMPARE(f.dialogs.lines(), prompts + notes);
         QCOMPARE(f.requests().size(), requestCount);
-        // No answer, no re-upload: the New Value stays.
-        if (notes.isEmpty())
-            QCOMPARE(f.newValueCell(0).data().toString(), QStringLiteral("250"));
-        else
-            QCOMPARE(f.newValueCell(0).data().toString(), QStringLiteral("200"));
+        QCOMPARE(f.busy.texts("loading"), loading);
+        QCOMPARE(f.busy.texts("doneLoading").size(), notes.isEmpty() ? 0 : protection ? 2 : 1);
+        // Only the protection page's re-upload replaces the New Value.
+        QCOMPARE(f.newValueCell(0).data().toString(), newValue);
     }
 
     // A confirmation that arrives after the busy time-out writes nothing.
@@ -499,12 +545,12 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         f.bench.clearRequests();
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
-        clickButton(f.button("downloadButton"));
+        f.dialogs.code("37");
+        click(f.button("downloadButton"));
         QVERIFY(f.waitForRequests(2));
         QTest::qWait(2600);
         QCOMPARE(f.requests().size(), 2);
-        QCOMPARE(f.dialogs.seen().size(), 1);
+        QCOMPARE(f.dialogs.lines(), QStringList{kCodePrompt});
         QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Downloading...;1000)"});
     }
 
@@ -513,11 +559,13 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("seen");
 
-        QTest::newRow("code prompt cancelled") << QStringList{"cancel"} << QStringList{"code"};
+        QTest::newRow("code prompt cancelled") << QStringList{"cancel"} << QStringList{kCodePrompt};
         QTest::newRow("wrong code, then cancelled")
-            << QStringList{"wrong", "ok"} << QStringList{"code", "Code Verification: Incorrect code, please try again!"};
-        QTest::newRow("group dialog cancelled") << QStringList{"code", "cancel"}
-                                                << QStringList{"code", "Enter Setting Group: Group:"};
+            << QStringList{"wrong:73", "ok"}
+            << QStringList{kCodePrompt,
+                           M::message("Code Verification", "Incorrect code, please try again!", 10, "failure")};
+        QTest::newRow("group dialog cancelled") << QStringList{"code:37", "cancel"}
+                                                << QStringList{kCodePrompt, kGroupDialog};
     }
 
     // A cancelled prompt ends the download with no message and sends nothing.
@@ -531,30 +579,11 @@ private slots:
         QVERIFY(f.upload());
         f.bench.clearRequests();
         f.busy.clear();
-        for (const QString& step : steps) {
-            if (step == QLatin1String("cancel"))
-                f.dialogs.then(DialogDriver::pressCancel());
-            else if (step == QLatin1String("ok"))
-                f.dialogs.then(DialogDriver::pressOk());
-            else if (step == QLatin1String("wrong"))
-                // The prompt stays open after the note on the wrong code; then Cancel.
-                f.dialogs.then([](QWidget* dialog) {
-                    DialogDriver::typeCode(QStringLiteral("73"))(dialog);
-                    QVERIFY(dialog->isVisible());
-                    DialogDriver::pressCancel()(dialog);
-                });
-            else
-                f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")));
-        }
-        clickButton(f.button("downloadButton"));
-        QVERIFY(f.dialogs.waitForSeen(seen.size()));
+        f.dialogs.script(steps);
+        click(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitDone());
         QTest::qWait(200);
-        QStringList texts = f.dialogs.seen();
-        for (QString& text : texts) {
-            if (text.startsWith(kCodePrompt))
-                text = QStringLiteral("code");
-        }
-        QCOMPARE(texts, seen);
+        QCOMPARE(f.dialogs.lines(), seen);
         QCOMPARE(f.requests(), QStringList());
         QCOMPARE(f.busy.texts("loading"), QStringList());
     }
@@ -569,12 +598,10 @@ private slots:
         QVERIFY(f.upload());
         QCOMPARE(f.requests(), uploadRequests(12));
         f.bench.clearRequests();
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
-            .then(DialogDriver::pressOk())
-            .then(DialogDriver::pressOk());
-        clickButton(f.button("downloadButton"));
+        f.dialogs.code("37").ok().ok();
+        click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(3));
-        QCOMPARE(f.dialogs.seen().at(1), QStringLiteral("Download: Download successful"));
+        QCOMPARE(f.dialogs.lines(), (QStringList{kCodePrompt, kDownloaded, kUploaded}));
         QCOMPARE(f.requests().first(), QStringLiteral("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 0C"));
     }
 
@@ -590,11 +617,10 @@ private slots:
         QFETCH(QString, button);
         PageFixture f(0, true);
         f.page.show();
-        f.dialogs.then(DialogDriver::pressOk());
-        clickButton(f.button(button));
+        f.dialogs.ok();
+        click(f.button(button));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.seen(),
-                 QStringList{"Not connected: Not connected to the device yet. Please connect first."});
+        QCOMPARE(f.dialogs.lines(), QStringList{kNotConnected});
         QCOMPARE(f.busy.texts("loading"), QStringList());
         QCOMPARE(f.busy.texts("progressLoading"), QStringList());
     }
@@ -603,43 +629,60 @@ private slots:
     {
         PageFixture f(0, true);
         f.page.show();
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37"))).then(DialogDriver::pressOk());
-        clickButton(f.button("switchActiveGroupButton"));
-        QVERIFY(f.dialogs.waitForSeen(2));
-        QCOMPARE(f.dialogs.seen().at(1),
-                 QStringLiteral("Not connected: Not connected to the device yet. Please connect first."));
+        f.dialogs.code("37").ok();
+        click(f.button("switchActiveGroupButton"));
+        QVERIFY(f.dialogs.waitDone());
+        QCOMPARE(f.dialogs.lines(), (QStringList{kCodePrompt, kNotConnected}));
     }
 
+    // A second read after one of group 4: a failed one keeps the 4.
     void activeGroupRead_data()
     {
         QTest::addColumn<int>("cause");
         QTest::addColumn<int>("active");
+        QTest::addColumn<QString>("answer"); // in place of the relay's, when given
         QTest::addColumn<QString>("note");
         QTest::addColumn<int>("shown");
 
-        QTest::newRow("read") << 0x2A << 2 << "Upload Active Group: Upload Successful" << 2;
-        QTest::newRow("group 0") << 0x2A << 0 << "Upload Active Group: Upload Successful" << 0;
-        QTest::newRow("group 7") << 0x2A << 7 << "Upload Active Group: Upload Successful" << 7;
-        QTest::newRow("invalid data") << 0x2B << 2 << "Upload Active Group: Upload Failed" << -1;
-        QTest::newRow("group 8") << 0x2A << 8 << "Upload Active Group: Upload Failed" << -1;
-        QTest::newRow("group 200") << 0x2A << 200 << "Upload Active Group: Upload Failed" << -1;
+        QTest::newRow("read") << 0x2A << 2 << QString() << kActiveRead << 2;
+        QTest::newRow("group 0") << 0x2A << 0 << QString() << kActiveRead << 0;
+        QTest::newRow("group 7") << 0x2A << 7 << QString() << kActiveRead << 7;
+        QTest::newRow("invalid data") << 0x2B << 2 << QString() << kActiveReadFailed << 4;
+        QTest::newRow("group 8") << 0x2A << 8 << QString() << kActiveReadFailed << 4;
+        QTest::newRow("group 200") << 0x2A << 200 << QString() << kActiveReadFailed << 4;
+        QTest::newRow("a text, not a number") << 0x2A << 2 << "0A 81 2A 03 FE F1 12 01 00 03 01 01 01 01 41"
+                                              << kActiveReadFailed << 4;
     }
 
     void activeGroupRead()
     {
         QFETCH(int, cause);
         QFETCH(int, active);
+        QFETCH(QString, answer);
         QFETCH(QString, note);
         QFETCH(int, shown);
         PageFixture f(0, true);
-        f.bench.relay.activeGroupCause = uchar(cause);
-        f.bench.relay.setActiveSettingGroup(uchar(active));
+        f.bench.relay.setActiveSettingGroup(4);
         QVERIFY(f.connect());
-        f.dialogs.then(DialogDriver::pressOk());
-        clickButton(f.button("uploadActiveGroupButton"));
+        QSpinBox* activeGroup = f.page.findChild<QSpinBox*>(QStringLiteral("activeGroupSpinBox"));
+        f.dialogs.ok();
+        click(f.button("uploadActiveGroupButton"));
+        QVERIFY(f.dialogs.waitDone());
+        QCOMPARE(f.dialogs.lines(), QStringList{kActiveRead});
+        QCOMPARE(activeGroup->value(), 4);
+        f.dialogs.clear();
+        f.bench.clearRequests();
+        f.busy.clear();
+
+        f.bench.relay.update([&](ScriptedRelay& relay) { relay.activeGroupCause = uchar(cause); });
+        f.bench.relay.setActiveSettingGroup(uchar(active));
+        if (!answer.isEmpty())
+            f.bench.peer.setResponder([answer](const QByteArray&) { return QList<PeerReply>{{hex(answer), 0}}; });
+        f.dialogs.ok();
+        click(f.button("uploadActiveGroupButton"));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.seen(), QStringList{note});
-        QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("activeGroupSpinBox"))->value(), shown);
+        QCOMPARE(f.dialogs.lines(), QStringList{note});
+        QCOMPARE(activeGroup->value(), shown);
         QCOMPARE(f.requests(), QStringList{"15 81 2A 03 FE F1 12 01 00 03 01"});
         QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Uploading...;30000)"});
         QCOMPARE(f.busy.texts("doneLoading"), QStringList{"doneLoading()"});
@@ -648,39 +691,99 @@ private slots:
     void activeGroupSwitch_data()
     {
         QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("answered"); // the group the answer names in place of the chosen one, when not -1
         QTest::addColumn<QStringList>("notes");
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<int>("shown");
 
-        QTest::newRow("switched") << 3 << QStringList{"Switch Active Group: Switch active group successful"}
+        const QString refused = M::message(
+            "Switch Active Group", "Failed to switch the active group, which has not been set before.", 10, "failure");
+        QTest::newRow("switched") << 3 << -1
+                                  << QStringList{M::message("Switch Active Group", "Switch active group successful", 3,
+                                                            "success")}
                                   << QStringList{"0A 81 28 03 FE FA 1E 01 00 03 01 03 01 01 03"} << 3;
         QTest::newRow("refused, then read")
-            << 5
-            << QStringList{"Switch Active Group: Failed to switch the active group, which has not been set before.",
-                           "Upload Active Group: Upload Successful"}
+            << 5 << -1 << QStringList{refused, kActiveRead}
             << QStringList{"0A 81 28 03 FE FA 1E 01 00 03 01 03 01 01 05", "15 81 2A 03 FE F1 12 01 00 03 01"} << 1;
+        // No group the spin box could show: a failure, and the device is asked.
+        QTest::newRow("answer names group 9")
+            << 3 << 9 << QStringList{refused, kActiveRead}
+            << QStringList{"0A 81 28 03 FE FA 1E 01 00 03 01 03 01 01 03", "15 81 2A 03 FE F1 12 01 00 03 01"} << 1;
     }
 
     void activeGroupSwitch()
     {
         QFETCH(int, chosen);
+        QFETCH(int, answered);
         QFETCH(QStringList, notes);
         QFETCH(QStringList, requests);
         QFETCH(int, shown);
         PageFixture f(0, true);
         f.bench.relay.settingGroups[3] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
         f.bench.relay.setActiveSettingGroup(1);
+        if (answered >= 0) {
+            const RelayPeer::Responder answers = f.bench.relay.responder();
+            const QByteArray switched = PeerAsdu::generic(0x28, ScriptedRelay::kAddress, 0xFA, 0x1E,
+                                                          {PeerAsdu::unsignedValue(0, 3, 1, quint32(answered), 1)});
+            f.bench.peer.setResponder([answers, switched](const QByteArray& request) {
+                if (request.size() > 6 && uchar(request.at(6)) == 0x1E)
+                    return QList<PeerReply>{{switched, 0}};
+                return answers(request);
+            });
+        }
         QVERIFY(f.connect());
-        f.dialogs.then(DialogDriver::typeCode(QStringLiteral("37")))
-            .then(DialogDriver::chooseGroup(chosen))
-            .then(DialogDriver::pressOk())
-            .then(DialogDriver::pressOk());
-        clickButton(f.button("switchActiveGroupButton"));
+        f.dialogs.code("37").group(chosen).ok().ok();
+        click(f.button("switchActiveGroupButton"));
         QVERIFY(f.dialogs.waitForSeen(2 + notes.size()));
-        QCOMPARE(f.dialogs.seen().mid(2), notes);
+        QCOMPARE(f.dialogs.lines(), QStringList({kCodePrompt, kGroupDialog}) + notes);
         QTRY_COMPARE(f.requests(), requests);
         QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("activeGroupSpinBox"))->value(), shown);
         QCOMPARE(f.busy.texts("loading").first(), QStringLiteral("loading(Downloading...;30000)"));
+    }
+
+    // A connect or disconnect ends the running chain: a late answer of the
+    // link before drives nothing.
+    void setConnectedEndsTheChain_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("state");
+        QTest::newRow("download, disconnected") << "downloadButton" << false;
+        QTest::newRow("download, connected again") << "downloadButton" << true;
+        QTest::newRow("upload, connected again") << "uploadButton" << true;
+    }
+
+    void setConnectedEndsTheChain()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, state);
+        PageFixture f(99, false);
+        f.bench.relay.settingGroups[99] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        // The group confirmation comes late.
+        const RelayPeer::Responder answers = f.bench.relay.responder();
+        f.bench.peer.setResponder([answers](const QByteArray& request) {
+            QList<PeerReply> replies = answers(request);
+            if (request.size() > 6 && uchar(request.at(5)) == 0xFA && uchar(request.at(6)) == 0x05) {
+                for (PeerReply& reply : replies)
+                    reply.delayMs = 600;
+            }
+            return replies;
+        });
+        f.bench.clearRequests();
+        f.busy.clear();
+        const bool download = button == QLatin1String("downloadButton");
+        if (download)
+            f.dialogs.code("37");
+        click(f.button(button));
+        QVERIFY(f.waitForRequests(1));
+        f.page.setConnected(state);
+        QTest::qWait(1500);
+        QCOMPARE(f.requests(), QStringList{"0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 63"});
+        QCOMPARE(f.dialogs.lines(), download ? QStringList{kCodePrompt} : QStringList());
+        QCOMPARE(f.busy.texts("doneLoading"), QStringList());
+        QCOMPARE(f.busy.texts("progressChange"), QStringList());
+        QCOMPARE(f.model()->rowCount(), 0);
     }
 
     void setConnectedClears_data()

@@ -7,7 +7,6 @@
 #include "WorkbookDump.h"
 
 #include <QColor>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFile>
 #include <QJsonArray>
@@ -24,9 +23,15 @@
 
 namespace {
 
-const QString kInvalidOnOpen = QStringLiteral("Open: There are invalid new settings in the table. Please re-enter.");
-const QString kSaved = QStringLiteral(
-    "Save: The file was saved successfully. Do you want to open the folder containing the file?\n%1");
+using M = ModalDriver;
+const QString kInvalidOnOpen =
+    M::message("Open", "There are invalid new settings in the table. Please re-enter.", 10, "failure");
+const QString kInvalidOnDownload =
+    M::message("Error", "There are invalid new settings in the table. Please re-enter.", 10, "failure");
+const QString kModified =
+    M::message("Save", "The new settings have been modified. Please download them before saving.", 10, "failure");
+const QString kOpened = M::message("Open", "Open success.", 3, "success");
+const QString kNamesDiffer = M::message("Open", "Setting names do not match.", 10, "failure");
 
 // A settings workbook as Save lays it out: title row, header row, then one
 // row per entry of rows (Name, Value, Unit, Precision), numbers as numeric
@@ -90,9 +95,6 @@ class TestSettingViewWorkbook : public QObject
 {
     Q_OBJECT
 
-public slots:
-    void openUrl(const QUrl& url) { m_opened << url; }
-
 private:
     bool prepare(PageFixture& f, const QList<ScriptedRelay::SettingPoint>& points = standardGroup())
     {
@@ -106,44 +108,41 @@ private:
     // Clicks Open and picks the file; the driver answers the note.
     void open(PageFixture& f, const QString& path)
     {
-        f.dialogs.then(DialogDriver::chooseFile(path)).then(DialogDriver::pressOk());
-        clickButton(f.button(QStringLiteral("openButton")));
+        f.dialogs.then(ModalDriver::fillFile(path)).then(ModalDriver::pressOk());
+        click(f.button(QStringLiteral("openButton")));
         QVERIFY(f.dialogs.waitForSeen(2));
     }
 
     QTemporaryDir m_dir;
-    QList<QUrl> m_opened;
+    FolderCatcher m_folders;
 
 private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         G_nfMaps.insert(QStringLiteral("NF_MODE"), {QStringLiteral("0:Off"), QStringLiteral("1:On")});
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
         QVERIFY(m_dir.isValid());
         setDeviceModel(QStringLiteral("ZR301"));
     }
-
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     void saveAndOpenAgain()
     {
         PageFixture f;
         QVERIFY(prepare(f));
         const QString path = m_dir.filePath(QStringLiteral("round.xlsx"));
-        m_opened.clear();
-        f.dialogs.then(DialogDriver::inspect(
+        m_folders.opened.clear();
+        f.dialogs.then(ModalDriver::inspect(
                            [](QWidget* dialog) {
                                QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Excel File"));
                                QVERIFY(qobject_cast<QFileDialog*>(dialog)->selectedFiles().first().contains(
                                    QStringLiteral("PROT SET_ZR301_")));
                            },
-                           DialogDriver::chooseFile(path)))
-            .then(DialogDriver::pressOk());
-        clickButton(f.button(QStringLiteral("saveButton")));
+                           ModalDriver::fillFile(path)))
+            .then(ModalDriver::pressOk());
+        click(f.button(QStringLiteral("saveButton")));
         QVERIFY(f.dialogs.waitForSeen(2));
-        QCOMPARE(f.dialogs.seen().at(1), kSaved.arg(path));
-        QTRY_COMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_dir.path())});
+        QCOMPARE(f.dialogs.lines(), savedDialogLines("SettingViewWidget", path));
+        QTRY_COMPARE(m_folders.opened, QList<QUrl>{QUrl::fromLocalFile(m_dir.path())});
 
         const WorkbookDump dump = WorkbookDump::read(path);
         QVERIFY2(dump.ok, qPrintable(dump.error));
@@ -166,7 +165,7 @@ private slots:
 
         f.dialogs.clear();
         open(f, path);
-        QCOMPARE(f.dialogs.seen().at(1), QStringLiteral("Open: Open success."));
+        QCOMPARE(f.dialogs.lines(), (QStringList{"file|Open Excel File|Excel Files (*.xlsx)", kOpened}));
         QCOMPARE(f.model()->firstModifiedIndex(), QModelIndex());
         QCOMPARE(newValueTexts(f), (QStringList{"5.00", "300", "0:Off", "0001"}));
     }
@@ -183,24 +182,36 @@ private slots:
                                   }()));
         typeIntoCell(f.table(), f.newValueCell(30), QStringLiteral("4"));
         f.table()->scrollToTop();
-        f.dialogs.then(DialogDriver::pressOk());
-        clickButton(f.button(QStringLiteral("saveButton")));
+        f.dialogs.then(ModalDriver::pressOk());
+        click(f.button(QStringLiteral("saveButton")));
         QVERIFY(f.dialogs.waitForSeen(1));
         QTest::qWait(100);
-        QCOMPARE(f.dialogs.seen(),
-                 QStringList{"Save: The new settings have been modified. Please download them before saving."});
+        QCOMPARE(f.dialogs.lines(), QStringList{kModified});
         QVERIFY(isCellVisible(f.table(), f.newValueCell(30)));
     }
 
-    void saveCancelled()
+    // A cancelled file dialog ends Save or Open with no message.
+    void fileDialogCancelled_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Save") << "saveButton" << "file|Save Excel File|Excel Files (*.xlsx)";
+        QTest::newRow("Open") << "openButton" << "file|Open Excel File|Excel Files (*.xlsx)";
+    }
+
+    void fileDialogCancelled()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, line);
         PageFixture f;
         QVERIFY(prepare(f));
-        f.dialogs.then(DialogDriver::pressCancel());
-        clickButton(f.button(QStringLiteral("saveButton")));
-        QVERIFY(f.dialogs.waitForSeen(1));
+        const QStringList before = newValueTexts(f);
+        f.dialogs.cancel();
+        click(f.button(button));
+        QVERIFY(f.dialogs.waitDone());
         QTest::qWait(200);
-        QCOMPARE(f.dialogs.seen().size(), 1);
+        QCOMPARE(f.dialogs.lines(), QStringList{line});
+        QCOMPARE(newValueTexts(f), before);
     }
 
     // A failed write leaves the earlier file whole and says so.
@@ -214,16 +225,19 @@ private slots:
             QVERIFY(earlier.open(QIODevice::WriteOnly));
             earlier.write("earlier");
         }
-        f.dialogs.then(DialogDriver::chooseFile(path)).then(DialogDriver::pressOk()).then(DialogDriver::pressOk());
+        f.dialogs.then(ModalDriver::fillFile(path)).then(ModalDriver::pressOk()).then(ModalDriver::pressOk());
         {
             FileSizeLimit limit(1000);
             QVERIFY(limit.isSet());
-            clickButton(f.button(QStringLiteral("saveButton")));
+            click(f.button(QStringLiteral("saveButton")));
             QVERIFY(f.dialogs.waitForSeen(3));
         }
-        QVERIFY(f.dialogs.seen().at(1).endsWith(QStringLiteral("full.xlsx already exists.\nDo you want to replace it?")));
-        QCOMPARE(f.dialogs.seen().at(2),
-                 QStringLiteral("Save: Failed to save the file. Please check if the file is currently open or in use."));
+        QCOMPARE(f.dialogs.seen().at(1).kind, QStringLiteral("message"));
+        QVERIFY(f.dialogs.seen().at(1).text.endsWith(
+            QStringLiteral("full.xlsx already exists.\nDo you want to replace it?")));
+        QCOMPARE(f.dialogs.lines().at(2),
+                 M::message("Save", "Failed to save the file. Please check if the file is currently open or in use.",
+                            10, "failure"));
         QFile earlier(path);
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("earlier"));
@@ -243,14 +257,14 @@ private slots:
         QTest::newRow("comma and point")
             << QVariantList{row("I>1", "1,25", "0.01"), row("T>1", "1.234", "1"), row("Mode", "3: label", "1"),
                             row("Word", "00FF", "1")}
-            << "Open: Open success." << QStringList{"1.25", "1234", "3", "00FF"} << QList<int>();
+            << kOpened << QStringList{"1.25", "1234", "3", "00FF"} << QList<int>();
         QTest::newRow("point and comma")
             << QVariantList{row("I>1", "1.25", "0.01"), row("T>1", "1,234", "1"), row("Mode", "1:On", "1"),
                             row("Word", "ff", "1")}
-            << "Open: Open success." << QStringList{"1.25", "1234", "1:On", "00FF"} << QList<int>();
+            << kOpened << QStringList{"1.25", "1234", "1:On", "00FF"} << QList<int>();
         QTest::newRow("numeric cells")
             << QVariantList{row("I>1", 1.5, 0.01), row("T>1", 42, 1), row("Mode", 1, 1), row("Word", 10, 1)}
-            << "Open: Open success." << QStringList{"1.50", "42", "1:On", "0010"} << QList<int>();
+            << kOpened << QStringList{"1.50", "42", "1:On", "0010"} << QList<int>();
         QTest::newRow("text that does not convert")
             << QVariantList{row("I>1", "abc", "0.01"), row("T>1", "300", "1"), row("Mode", "0", "1"),
                             row("Word", "1", "1")}
@@ -266,7 +280,11 @@ private slots:
         QTest::newRow("negative enumeration")
             << QVariantList{row("I>1", "5", "0.01"), row("T>1", "300", "1"), row("Mode", "-3", "1"),
                             row("Word", "1", "1")}
-            << kInvalidOnOpen << QStringList{"5.00", "300", "nan", "0001"} << QList<int>{2};
+            << kInvalidOnOpen << QStringList{"5.00", "300", "-3", "0001"} << QList<int>{2};
+        QTest::newRow("negative control word")
+            << QVariantList{row("I>1", "5", "0.01"), row("T>1", "300", "1"), row("Mode", "0", "1"),
+                            row("Word", "-1", "1")}
+            << kInvalidOnOpen << QStringList{"5.00", "300", "0:Off", "-1"} << QList<int>{3};
         QTest::newRow("empty value")
             << QVariantList{row("I>1", QString(), "0.01"), row("T>1", "300", "1"), row("Mode", "0", "1"),
                             row("Word", "1", "1")}
@@ -274,18 +292,18 @@ private slots:
         QTest::newRow("a name differs")
             << QVariantList{row("I>1", "1", "0.01"), row("T>2", "1", "1"), row("Mode", "1", "1"),
                             row("Word", "1", "1")}
-            << "Open: Setting names do not match." << unchanged << QList<int>();
+            << kNamesDiffer << unchanged << QList<int>();
         QTest::newRow("one row more")
             << QVariantList{row("I>1", "1", "0.01"), row("T>1", "1", "1"), row("Mode", "1", "1"),
                             row("Word", "1", "1"), row("Extra", "1", "1")}
-            << "Open: Setting names do not match." << unchanged << QList<int>();
+            << kNamesDiffer << unchanged << QList<int>();
         QTest::newRow("one row less")
             << QVariantList{row("I>1", "1", "0.01"), row("T>1", "1", "1"), row("Mode", "1", "1")}
-            << "Open: Setting names do not match." << unchanged << QList<int>();
+            << kNamesDiffer << unchanged << QList<int>();
         QTest::newRow("an empty name ends the rows")
             << QVariantList{row("I>1", "1", "0.01"), row("T>1", "1", "1"), row(QString(), "1", "1"),
                             row("Word", "1", "1")}
-            << "Open: Setting names do not match." << unchanged << QList<int>();
+            << kNamesDiffer << unchanged << QList<int>();
     }
 
     void openTexts()
@@ -300,23 +318,22 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("%1.xlsx").arg(QTest::currentDataTag()));
         QVERIFY(makeWorkbook(path, rows));
         open(f, path);
-        QCOMPARE(f.dialogs.seen().at(1), note);
+        QCOMPARE(f.dialogs.lines().at(1), note);
         QCOMPARE(newValueTexts(f), newValues);
         QCOMPARE(redRows(f), red);
 
         // What Open loaded is only New Values: a red one is refused before
         // the code prompt, a changed one refuses Save.
         f.dialogs.clear();
+        f.dialogs.ok();
         if (!red.isEmpty()) {
-            clickButton(f.button(QStringLiteral("downloadButton")));
+            click(f.button(QStringLiteral("downloadButton")));
             QVERIFY(f.dialogs.waitForSeen(1));
-            QCOMPARE(f.dialogs.seen().first(),
-                     QStringLiteral("Error: There are invalid new settings in the table. Please re-enter."));
+            QCOMPARE(f.dialogs.lines().first(), kInvalidOnDownload);
         } else if (newValues != QStringList{"5.00", "300", "0:Off", "0001"}) {
-            clickButton(f.button(QStringLiteral("saveButton")));
+            click(f.button(QStringLiteral("saveButton")));
             QVERIFY(f.dialogs.waitForSeen(1));
-            QCOMPARE(f.dialogs.seen().first(),
-                     QStringLiteral("Save: The new settings have been modified. Please download them before saving."));
+            QCOMPARE(f.dialogs.lines().first(), kModified);
         }
         QCOMPARE(f.requests(), QStringList());
     }
@@ -331,22 +348,10 @@ private slots:
         file.write("PK not really");
         file.close();
         open(f, path);
-        QCOMPARE(f.dialogs.seen().at(1),
-                 QStringLiteral("Open: Failed to open the file. Please check if the file is currently open or in use."));
+        QCOMPARE(f.dialogs.lines().at(1),
+                 M::message("Open", "Failed to open the file. Please check if the file is currently open or in use.",
+                            10, "failure"));
         QCOMPARE(f.model()->firstModifiedIndex(), QModelIndex());
-    }
-
-    void openCancelled()
-    {
-        PageFixture f;
-        QVERIFY(prepare(f));
-        f.dialogs.then(DialogDriver::inspect(
-            [](QWidget* dialog) { QCOMPARE(dialog->windowTitle(), QStringLiteral("Open Excel File")); },
-            DialogDriver::pressCancel()));
-        clickButton(f.button(QStringLiteral("openButton")));
-        QVERIFY(f.dialogs.waitForSeen(1));
-        QTest::qWait(200);
-        QCOMPARE(f.dialogs.seen().size(), 1);
     }
 
     // A value beyond the single-precision range in a row without an upper
@@ -358,13 +363,13 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("huge.xlsx"));
         QVERIFY(makeWorkbook(path, QVariantList{QVariant(QVariantList{"I>1", "1e39", "A", "0.01"})}));
         open(f, path);
-        QCOMPARE(f.dialogs.seen().at(1), QStringLiteral("Open: Open success."));
+        QCOMPARE(f.dialogs.lines().at(1), kOpened);
         QCOMPARE(redRows(f), QList<int>());
         f.dialogs.clear();
-        clickButton(f.button(QStringLiteral("downloadButton")));
+        f.dialogs.ok();
+        click(f.button(QStringLiteral("downloadButton")));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.seen().first(),
-                 QStringLiteral("Error: There are invalid new settings in the table. Please re-enter."));
+        QCOMPARE(f.dialogs.lines().first(), kInvalidOnDownload);
         QCOMPARE(f.requests(), QStringList());
     }
 };

@@ -3,7 +3,7 @@
 #include "DeviceState.h"
 #include "FileHelpers.h"
 #include "GuiTestMain.h"
-#include "ModalSequence.h"
+#include "ModalDriver.h"
 #include "PageTestKit.h"
 #include "SignalRecorder.h"
 #include "StatusGroupModel.h"
@@ -27,14 +27,6 @@ QString switchFrame(int entry, int value)
     return hexText(hex(QStringLiteral("0A 81 28 03 FE FA 07 01 0E %1 01 09 01 01 %2")
                            .arg(entry, 2, 16, QLatin1Char('0'))
                            .arg(value, 2, 16, QLatin1Char('0'))));
-}
-
-QStringList column(QTableView* view, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << view->model()->index(row, column).data().toString();
-    return texts;
 }
 
 struct Fixture
@@ -124,9 +116,9 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({kReadNames, kReadStates}));
-        QCOMPARE(column(f.view(), 0), QStringList({"Main protection", "Back-up protection", "Remote control"}));
-        QCOMPARE(column(f.view(), 1), QStringList({"true", "false", "true"}));
-        QCOMPARE(column(f.view(), 2), QStringList({"Operate", "Operate", "Operate"}));
+        QCOMPARE(columnTexts(f.view(), 0), QStringList({"Main protection", "Back-up protection", "Remote control"}));
+        QCOMPARE(columnTexts(f.view(), 1), QStringList({"true", "false", "true"}));
+        QCOMPARE(columnTexts(f.view(), 2), QStringList({"Operate", "Operate", "Operate"}));
         QList<int> entries;
         for (int row = 0; row < 3; ++row)
             entries << f.view()->model()->index(row, 2).data(StatusGroupModel::IoaRole).toInt();
@@ -142,8 +134,8 @@ private slots:
         f.bench.relay.records.linkNames = QStringList{"First", "Second"};
         QVERIFY(f.connect());
         QVERIFY(f.upload());
-        QCOMPARE(column(f.view(), 0), QStringList({"First", "Second", ""}));
-        QCOMPARE(column(f.view(), 1).size(), 3);
+        QCOMPARE(columnTexts(f.view(), 0), QStringList({"First", "Second", ""}));
+        QCOMPARE(columnTexts(f.view(), 1).size(), 3);
     }
 
     // Each state, what it shows and what its switch sends.
@@ -168,16 +160,23 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         QCOMPARE(f.view()->model()->index(2, 1).data().toBool(), enabled);
+        // The state as a text with its icon, and the button offering the other one.
+        const PaintedCell status = paintedCell(f.view(), f.view()->model()->index(2, 1));
+        QCOMPARE(status.texts, QStringList{enabled ? "Enable" : "Disable"});
+        QVERIFY(status.shows(enabled ? QStringLiteral(":/icon/check.png") : QStringLiteral(":/icon/close.png")));
+        const PaintedCell action = paintedCell(f.view(), f.view()->model()->index(2, 2));
+        QCOMPARE(action.texts, QStringList{enabled ? "Disable" : "Enable"});
+        QVERIFY(action.shows(enabled ? QStringLiteral(":/icon/close.png") : QStringLiteral(":/icon/check.png")));
         f.bench.clearRequests();
 
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.code("37").ok();
         const int done = f.doneCount();
         f.clickAction(2);
         QVERIFY(dialogs.waitDone());
         QVERIFY(QTest::qWaitFor([&] { return f.doneCount() > done; }, 5000));
         QCOMPARE(dialogs.lines(), QStringList({"code|Please enter the operation confirm code",
-                                               ModalSequence::message("LINKS", "LINK MODIFY OK", 3, "success")}));
+                                               ModalDriver::message("LINKS", "LINK MODIFY OK", 3, "success")}));
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({switchFrame(5, sent), kReadNames, kReadStates}));
         QCOMPARE(f.busy.texts("updateStatusMessage"), QStringList({"updateStatusMessage(LINK MODIFY OK)"}));
         QCOMPARE(f.busy.texts("loading").mid(1),
@@ -193,16 +192,16 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         f.bench.clearRequests();
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.code("37").ok();
         const int done = f.doneCount();
         f.clickAction(1);
         QVERIFY(dialogs.waitDone());
         QVERIFY(QTest::qWaitFor([&] { return f.doneCount() > done; }, 5000));
-        QCOMPARE(dialogs.lines().value(1), ModalSequence::message("LINKS", "Operation Failed", 10, "failure"));
+        QCOMPARE(dialogs.lines().value(1), ModalDriver::message("LINKS", "Operation Failed", 10, "failure"));
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({switchFrame(2, 2), kReadNames, kReadStates}));
         QCOMPARE(f.busy.texts("updateStatusMessage"), QStringList({"updateStatusMessage(Operation Failed)"}));
-        QCOMPARE(column(f.view(), 1), QStringList({"true", "false", "true"}));
+        QCOMPARE(columnTexts(f.view(), 1), QStringList({"true", "false", "true"}));
     }
 
     void switchUnanswered()
@@ -212,7 +211,7 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         f.bench.clearRequests();
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.code("37");
         f.clickAction(0);
         QVERIFY(dialogs.waitDone());
@@ -220,7 +219,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(f.busy.texts("loading").last(), QStringLiteral("loading(Executing...;15000)"));
         QCOMPARE(f.doneCount(), 1);
-        QCOMPARE(column(f.view(), 1), QStringList({"true", "false", "true"}));
+        QCOMPARE(columnTexts(f.view(), 1), QStringList({"true", "false", "true"}));
     }
 
     // The code comes before the connection test; either ends the switch.
@@ -232,9 +231,9 @@ private slots:
         const QString prompt = QStringLiteral("code|Please enter the operation confirm code");
         QTest::newRow("not connected")
             << false << QStringList{"code:37", "ok"}
-            << QStringList{prompt, ModalSequence::message("Not connected",
-                                                          "Not connected to the device yet. Please connect first.",
-                                                          10, "warning")};
+            << QStringList{prompt, ModalDriver::message("Not connected",
+                                                        "Not connected to the device yet. Please connect first.",
+                                                        10, "warning")};
         QTest::newRow("code cancelled") << true << QStringList{"cancel"} << QStringList{prompt};
     }
 
@@ -248,7 +247,7 @@ private slots:
         QVERIFY(f.upload());
         f.page.setConnected(connected);
         f.bench.clearRequests();
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.script(steps);
         f.clickAction(0);
         QVERIFY(dialogs.waitDone());
@@ -258,16 +257,54 @@ private slots:
         QCOMPARE(f.busy.texts("loading").size(), 1);
     }
 
+    // The table changes while the code prompt is open: the switch is
+    // dropped rather than sent for whatever the clicked row holds now.
+    void tableChangedDuringThePrompt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("frames");
+        QTest::newRow("table emptied") << "clear" << QStringList();
+        QTest::newRow("same table uploaded again") << "upload" << QStringList({kReadNames, kReadStates});
+        QTest::newRow("another link in the row") << "other" << QStringList({kReadNames, kReadStates});
+    }
+
+    void tableChangedDuringThePrompt()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, frames);
+        Fixture f;
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        f.bench.clearRequests();
+        ModalDriver dialogs;
+        dialogs.then([&](QWidget* prompt) {
+            if (change == QLatin1String("clear")) {
+                f.page.clearAllTable();
+            } else {
+                if (change == QLatin1String("other"))
+                    f.bench.relay.update([](ScriptedRelay& relay) { relay.points[14].removeFirst(); });
+                QVERIFY(f.upload());
+            }
+            ModalDriver::typeCode("37")(prompt);
+        });
+        f.clickAction(1);
+        QVERIFY(dialogs.waitDone());
+        QTest::qWait(200);
+        QCOMPARE(dialogs.lines(), QStringList({"code|Please enter the operation confirm code"}));
+        QCOMPARE(hexFrames(f.bench.requests()), frames);
+        QVERIFY(!f.busy.texts("loading").contains(QStringLiteral("loading(Executing...;15000)")));
+    }
+
     void uploadNotConnected()
     {
         Fixture f;
         f.page.show();
-        ModalSequence dialogs;
+        ModalDriver dialogs;
         dialogs.ok();
         click(buttonIn(&f.page, "upload"));
         QVERIFY(dialogs.waitDone());
         QCOMPARE(dialogs.lines(),
-                 QStringList({ModalSequence::message(
+                 QStringList({ModalDriver::message(
                      "Not connected", "Not connected to the device yet. Please connect first.", 10, "warning")}));
         QVERIFY(f.busy.texts("loading").isEmpty());
     }
@@ -341,7 +378,7 @@ private slots:
         setDeviceModel(QStringLiteral("ZR301"));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("links.xlsx"));
+        const QString path = dir.filePath(QStringLiteral("links")); // used as given: no extension added
         FolderCatcher folders;
         Fixture f;
         QVERIFY(f.connect());
@@ -349,22 +386,16 @@ private slots:
         const QString tabText = f.page.findChild<QTabWidget*>()->tabText(0);
         QVERIFY(tabText != QLatin1String("LINKS"));
 
-        ModalSequence dialogs;
-        dialogs.saveAs(path).ok();
+        ModalDriver dialogs;
+        dialogs.file(path).ok();
         click(buttonIn(&f.page, "save"));
         QVERIFY(dialogs.waitDone());
         const auto tr = [](const char* text) { return QCoreApplication::translate("YaBanViewWidget", text); };
-        QCOMPARE(dialogs.lines(),
-                 QStringList({QStringLiteral("file|%1|%2").arg(tr("Save Excel File"), tr("Excel Files (*.xlsx)")),
-                              ModalSequence::message(tr("Save"),
-                                                     tr("The file was saved successfully. Do you want to open the "
-                                                        "folder containing the file?") +
-                                                         "\n" + path,
-                                                     10, "about")}));
+        QCOMPARE(dialogs.lines(), savedDialogLines("YaBanViewWidget", path));
         QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 
-        const WorkbookDump book = WorkbookDump::read(path);
+        const WorkbookDump book = readSavedAsGiven(path);
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
@@ -376,17 +407,12 @@ private slots:
         QVERIFY(book.value("C3").isNull());
     }
 
-    void saveCancelled()
+    void saveCancelledOrFailed()
     {
-        FolderCatcher folders;
         YaBanViewWidget page;
         page.show();
-        ModalSequence dialogs;
-        dialogs.cancel();
-        click(buttonIn(&page, "save"));
-        QVERIFY(dialogs.waitDone());
-        QCOMPARE(dialogs.lines().size(), 1);
-        QVERIFY(folders.opened.isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        verifySaveCancelledOrFailed(buttonIn(&page, "save"));
     }
 };
 

@@ -1,0 +1,225 @@
+#include "GuiTestMain.h"
+#include "MainWindow.h"
+#include "SettingsManager.h"
+#include "SingleInstanceGuard.h"
+#include "Startup.h"
+#include "ZevoResources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+// Start-up, the program run as a child process in a folder of its own
+// (its settings file beside it, its log below its working folder): the
+// language, font family and size it reads, corrects and stores, and a
+// second start that only knocks at the running copy.
+
+namespace {
+
+// One copy of the program in a folder of its own, its working folder too.
+class Program
+{
+public:
+    Program()
+    {
+        m_exe = m_dir.filePath(QStringLiteral("zevo"));
+        QFile::copy(QStringLiteral(ZEVO_PROGRAM), m_exe);
+    }
+    ~Program()
+    {
+        for (QProcess* process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(5000))
+                    process->kill();
+                process->waitForFinished(2000);
+            }
+            delete process;
+        }
+    }
+
+    bool isValid() const { return m_dir.isValid() && QFile::exists(m_exe); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The settings file before the start; nothing but 127.0.0.1 is ever entered.
+    void configure(const QMap<QString, QVariant>& values)
+    {
+        QSettings file(path(QStringLiteral("config.ini")), QSettings::IniFormat);
+        file.setValue(QStringLiteral("Connection/LastIP"), QStringLiteral("127.0.0.1"));
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            file.setValue(it.key(), it.value());
+    }
+
+    QProcess* start(const QString& locale = QStringLiteral("en_US.UTF-8"))
+    {
+        auto* process = new QProcess;
+        m_processes << process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.insert(QStringLiteral("LANG"), locale);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(m_dir.path());
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(m_exe, QStringList());
+        return process;
+    }
+
+    QString log() const
+    {
+        QFile file(path(QStringLiteral("logs/app.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Running, its main window up, its settings written back.
+    bool waitUntilUp(QProcess* process, int timeoutMs = 30000) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return process->state() == QProcess::Running && log().contains(QStringLiteral("Using font family:"))
+                       && stored(QStringLiteral("Application/FontSize")).isValid();
+            },
+            timeoutMs);
+    }
+
+    QVariant stored(const QString& key) const
+    {
+        QSettings file(path(QStringLiteral("config.ini")), QSettings::IniFormat);
+        return file.value(key);
+    }
+
+private:
+    QTemporaryDir m_dir{QCoreApplication::applicationDirPath() + QStringLiteral("/run-XXXXXX")};
+    QString m_exe;
+    QList<QProcess*> m_processes;
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The log the log viewer of this process's window opens.
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+        QDir().mkpath(QStringLiteral("logs"));
+        QFile log(QStringLiteral("logs/app.log"));
+        QVERIFY(log.open(QIODevice::Append));
+    }
+
+    void firstStart()
+    {
+        Program program;
+        QVERIFY(program.isValid());
+        QVERIFY(!QFile::exists(program.path("config.ini")));
+        QProcess* process = program.start(QStringLiteral("ru_RU.UTF-8"));
+        QVERIFY(program.waitUntilUp(process));
+        // The system's language, the default family and size, all written.
+        QCOMPARE(program.stored("Application/Language").toString(), QStringLiteral("Russian"));
+        QCOMPARE(program.stored("Application/Font").toString(), QStringLiteral("Microsoft YaHei UI"));
+        QCOMPARE(program.stored("Application/FontSize").toInt(), 11);
+        const QString log = program.log();
+        QVERIFY(log.contains("[Debug] [Thread:0x"));
+        QVERIFY(log.contains("VERSION: 0.1.0"));
+        QVERIFY(log.contains("COMMIT: "));
+        QVERIFY(log.contains("Data path " + program.path("data")));
+        QVERIFY(log.contains("[Info]"));
+        QVERIFY(log.contains("Using font family: Microsoft YaHei UI , font size: 11"));
+        QVERIFY(!log.contains("Load qss failed"));
+        QVERIFY(QDir(program.path("data")).exists());
+    }
+
+    void storedValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("English and more words") << "Application/Language" << QVariant("English (United States)")
+                                                << QVariant("English") << "";
+        QTest::newRow("unknown language kept") << "Application/Language" << QVariant("Klingon") << QVariant("Klingon")
+                                               << "";
+        QTest::newRow("size 5") << "Application/FontSize" << QVariant(5) << QVariant(8) << "";
+        QTest::newRow("size 40") << "Application/FontSize" << QVariant(40) << QVariant(40) << "";
+        QTest::newRow("size not a number") << "Application/FontSize" << QVariant("big") << QVariant(8) << "";
+        QTest::newRow("family in other case") << "Application/Font" << QVariant("arial")
+                                              << QVariant("Microsoft YaHei UI") << "No such font family: arial";
+        QTest::newRow("family kept") << "Application/Font" << QVariant("Courier New") << QVariant("Courier New") << "";
+    }
+
+    void storedValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        QFETCH(QString, warning);
+        Program program;
+        QVERIFY(program.isValid());
+        program.configure({{key, value}});
+        QProcess* process = program.start();
+        QVERIFY(program.waitUntilUp(process));
+        // Written back once the event loop runs.
+        QTRY_COMPARE_WITH_TIMEOUT(program.stored(key).toString(), expected.toString(), 10000);
+        const QString log = program.log();
+        if (!warning.isEmpty()) {
+            QVERIFY(log.contains("[Warning] [Thread:0x"));
+            QVERIFY(log.contains(warning));
+            QVERIFY(log.contains("Using default font family instead."));
+        } else {
+            QVERIFY(!log.contains("No such font family:"));
+        }
+        if (key == QLatin1String("Application/FontSize"))
+            QVERIFY(log.contains(QStringLiteral(", font size: %1").arg(expected.toInt())));
+    }
+
+    void secondStartOnlyKnocks()
+    {
+        Program program;
+        QVERIFY(program.isValid());
+        program.configure({});
+        QProcess* first = program.start();
+        QVERIFY(program.waitUntilUp(first));
+
+        QProcess* second = program.start();
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY(program.log().contains("Another instance is already running."));
+        QCOMPARE(program.log().count("Using font family:"), 1);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    void secondStartBringsTheWindowToTheFront()
+    {
+        // This process plays the running copy, wired as main wires it.
+        initZevoResources();
+        SettingsManager::instance()->setValue("Connection/LastIP", "127.0.0.1");
+        SingleInstanceGuard guard{QString::fromLatin1(MainWindow::kInstanceKey)};
+        QVERIFY(guard.isPrimary());
+        MainWindow window;
+        connectSecondInstance(&guard, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.hide();
+
+        Program program;
+        QVERIFY(program.isValid());
+        program.configure({});
+        QProcess* second = program.start();
+        QVERIFY(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, 30000));
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY(program.log().contains("Another instance is already running."));
+        QVERIFY(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+ZEVO_GUI_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
