@@ -332,14 +332,10 @@ void TestLogViewer::unopenableFile()
     LogViewerWidget viewer;
     {
         ModalDriver dialogs;
-        dialogs.then(&ModalDriver::pressOk);
+        dialogs.ok();
         viewer.openLog(missing);
-        QCOMPARE(dialogs.seen.size(), 1);
-        const ModalDriver::Seen note = dialogs.seen.at(0);
-        QCOMPARE(note.title, QStringLiteral("Error"));
-        QVERIFY2(note.text.startsWith(QStringLiteral("Failed to open log file:\n") + missing), qPrintable(note.text));
-        QVERIFY(note.text.contains(QStringLiteral("(10s)")));
-        QCOMPARE(note.icon, QIcon(QStringLiteral(":/icon/failure.png")).pixmap(48, 48).toImage());
+        QCOMPARE(dialogs.lines(),
+                 QStringList{ModalDriver::message("Error", "Failed to open log file:\n" + missing, 10, "failure")});
     }
     QVERIFY(!viewer.refreshTimer()->isActive());
     QCOMPARE(shown(viewer), QString());

@@ -4,8 +4,11 @@
 #include "LogCapture.h"
 #include "LogWidget.h"
 #include "ModalDriver.h"
+#include "PageTestKit.h"
+#include "FileHelpers.h"
 #include "Translations.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -81,15 +84,6 @@ void replaceFile(QWidget* dialog)
         QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
 }
 
-// Receives the folder a saved file offers to open.
-class FolderOpener : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void openUrl(const QUrl& url) { urls << url; }
-};
 
 } // namespace
 
@@ -99,7 +93,6 @@ class TestLogWidget : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void recordHtml_data();
     void recordHtml();
@@ -131,19 +124,15 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    FolderOpener m_opener;
+    FolderCatcher m_folders; // no file manager starts
 };
 
 void TestLogWidget::initTestCase()
 {
     initZevoResources();
     QVERIFY(m_dir.isValid());
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opener, "openUrl");
-}
-
-void TestLogWidget::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    // Made at start-up by the program: the save dialogs propose names in it.
+    QVERIFY(ensurePathExists(dataDirPath()));
 }
 
 void TestLogWidget::recordHtml_data()
@@ -734,22 +723,18 @@ void TestLogWidget::saveUnderFilter()
     const QString textPath = m_dir.filePath(QStringLiteral("frames-%1.txt").arg(QTest::currentDataTag()));
     {
         ModalDriver dialogs;
-        dialogs.then(ModalDriver::answerFile(textPath));
-        dialogs.then(&ModalDriver::pressCancel);
+        dialogs.file(textPath);
+        dialogs.cancel();
         toolAction(log, "Save Text")->trigger();
-        QCOMPARE(dialogs.seen.size(), 2);
-        QCOMPARE(dialogs.seen.at(0).title, QStringLiteral("Save Text"));
-        QCOMPARE(dialogs.seen.at(0).filters, QStringList{"Text Files (*.txt)"});
-        QVERIFY2(dialogs.seen.at(0).fileName.startsWith(QStringLiteral("TCP Messages_")),
-                 qPrintable(dialogs.seen.at(0).fileName));
-        const ModalDriver::Seen question = dialogs.seen.at(1);
-        QCOMPARE(question.title, QStringLiteral("Save"));
-        QVERIFY2(question.text.startsWith(QStringLiteral("The file was saved successfully. Do you want to open the "
-                                                         "folder containing the file?\n")
-                                          + textPath),
-                 qPrintable(question.text));
-        QVERIFY(question.text.contains(QStringLiteral("(10s)")));
-        QCOMPARE(question.icon, QIcon(QStringLiteral(":/icon/about.png")).pixmap(48, 48).toImage());
+        QCOMPARE(dialogs.lines(),
+                 (QStringList{"file|Save Text|Text Files (*.txt)",
+                              ModalDriver::message("Save",
+                                                   "The file was saved successfully. Do you want to open the folder "
+                                                   "containing the file?\n" + textPath,
+                                                   10, "about")}));
+        const QFileInfo proposed(dialogs.seen().at(0).proposed);
+        QVERIFY2(proposed.fileName().startsWith(QStringLiteral("TCP Messages_")), qPrintable(proposed.filePath()));
+        QCOMPARE(proposed.absolutePath(), QFileInfo(dataDirPath()).absoluteFilePath());
     }
     const QString text = QString::fromLocal8Bit(contents(textPath));
     QCOMPARE(text, log.logView()->toPlainText());
@@ -762,13 +747,15 @@ void TestLogWidget::saveUnderFilter()
     const QString htmlPath = m_dir.filePath(QStringLiteral("frames-%1.html").arg(QTest::currentDataTag()));
     {
         ModalDriver dialogs;
-        dialogs.then(ModalDriver::answerFile(htmlPath));
-        dialogs.then(&ModalDriver::pressCancel);
+        dialogs.file(htmlPath);
+        dialogs.cancel();
         toolAction(log, "Export HTML")->trigger();
-        QCOMPARE(dialogs.seen.size(), 2);
-        QCOMPARE(dialogs.seen.at(0).title, QStringLiteral("Export HTML"));
-        QCOMPARE(dialogs.seen.at(0).filters, QStringList{"HTML Files (*.html)"});
-        QCOMPARE(dialogs.seen.at(1).title, QStringLiteral("Save"));
+        QCOMPARE(dialogs.lines(),
+                 (QStringList{"file|Export HTML|HTML Files (*.html)",
+                              ModalDriver::message("Save",
+                                                   "The file was saved successfully. Do you want to open the folder "
+                                                   "containing the file?\n" + htmlPath,
+                                                   10, "about")}));
     }
     const QList<QByteArray> frames = {hex("01 02"), hex("0A 81"), hex("03")};
     const QList<bool> sent = {true, false, true};
@@ -782,7 +769,7 @@ void TestLogWidget::saveUnderFilter()
     }
     expected += QStringLiteral("</body></html>");
     QCOMPARE(QString::fromLocal8Bit(contents(htmlPath)), expected);
-    QVERIFY(m_opener.urls.isEmpty());
+    QVERIFY(m_folders.opened.isEmpty());
 }
 
 void TestLogWidget::saveCancelled()
@@ -792,11 +779,11 @@ void TestLogWidget::saveCancelled()
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
     for (const QString& action : {QStringLiteral("Save Text"), QStringLiteral("Export HTML")}) {
         ModalDriver dialogs;
-        dialogs.then(&ModalDriver::pressCancel);
+        dialogs.cancel();
         toolAction(log, action)->trigger();
         QTest::qWait(50);
-        QCOMPARE(dialogs.seen.size(), 1);
-        QCOMPARE(dialogs.seen.at(0).kind, QStringLiteral("QFileDialog"));
+        QCOMPARE(dialogs.seen().size(), 1);
+        QCOMPARE(dialogs.seen().at(0).kind, QStringLiteral("file"));
     }
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
 }
@@ -825,23 +812,20 @@ void TestLogWidget::failedSaveKeepsEarlierFile()
 
     LogCapture capture;
     ModalDriver dialogs;
-    dialogs.then(ModalDriver::answerFile(path));
+    dialogs.file(path);
     dialogs.then(replaceFile);
-    dialogs.then(&ModalDriver::pressOk);
+    dialogs.ok();
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.isSet());
         toolAction(log, action)->trigger();
     }
-    QCOMPARE(dialogs.seen.size(), 3);
-    const ModalDriver::Seen note = dialogs.seen.at(2);
-    QCOMPARE(note.title, QStringLiteral("Save"));
-    QVERIFY2(note.text.startsWith(QStringLiteral("The file could not be saved.\n") + path), qPrintable(note.text));
-    QVERIFY(note.text.contains(QStringLiteral("(10s)")));
-    QCOMPARE(note.icon, QIcon(QStringLiteral(":/icon/failure.png")).pixmap(48, 48).toImage());
+    QCOMPARE(dialogs.seen().size(), 3);
+    QCOMPARE(dialogs.seen().at(2).line(),
+             ModalDriver::message("Save", "The file could not be saved.\n" + path, 10, "failure"));
     QVERIFY(capture.contains(QtWarningMsg, QStringLiteral("Frame log not saved:")));
     QCOMPARE(contents(path), earlier);
-    QVERIFY(m_opener.urls.isEmpty());
+    QVERIFY(m_folders.opened.isEmpty());
     // No temporary file stays behind.
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("earlier-%1*").arg(QTest::currentDataTag())}, QDir::Files),
              QStringList{QFileInfo(path).fileName()});
@@ -854,13 +838,13 @@ void TestLogWidget::savedFolderOpens()
     QTemporaryDir folder(m_dir.filePath(QStringLiteral("folder-XXXXXX")));
     const QString path = folder.filePath(QStringLiteral("frames.txt"));
     ModalDriver dialogs;
-    dialogs.then(ModalDriver::answerFile(path));
-    dialogs.then(&ModalDriver::pressOk);
-    m_opener.urls.clear();
+    dialogs.file(path);
+    dialogs.ok();
+    m_folders.opened.clear();
     toolAction(log, "Save Text")->trigger();
-    QCOMPARE(dialogs.seen.size(), 2);
-    QCOMPARE(m_opener.urls, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
-    m_opener.urls.clear();
+    QCOMPARE(dialogs.seen().size(), 2);
+    QCOMPARE(m_folders.opened, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
+    m_folders.opened.clear();
 }
 
 ZEVO_GUI_TEST_MAIN(TestLogWidget)
