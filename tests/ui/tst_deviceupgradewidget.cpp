@@ -335,7 +335,7 @@ private slots:
         QVERIFY(!w.server->isListening());
         QVERIFY(!w.announcer->isRunning());
         QTest::qWait(50);
-        QVERIFY(w.dialogs.lines().isEmpty());
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 };
 

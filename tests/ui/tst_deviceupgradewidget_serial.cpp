@@ -121,7 +121,7 @@ private slots:
         QVERIFY(w.log().contains(QStringLiteral("FD E1 59 45 53")));
         QCOMPARE(w.enabledButtons(), QString("select test"));
         QVERIFY2(peer.problems().isEmpty(), qPrintable(peer.problems().join('\n')));
-        QVERIFY(w.dialogs.lines().isEmpty());
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     // A port that failed to open, dropped by the next start before the
@@ -144,10 +144,10 @@ private slots:
         w.window->onStartConecting(false, port, 38400, 1);
         QVERIFY(w.waitForLinkUp());
         QTest::qWait(100);
-        QVERIFY(w.dialogs.lines().isEmpty());
+        QCOMPARE(w.dialogs.lines(), QStringList());
         w.click(w.button("testButton"));
         QVERIFY(w.waitForLog("Device is online!"));
-        QVERIFY(w.dialogs.lines().isEmpty());
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     // The serial device is always 0xFD, whatever CPU number the start carries.

@@ -397,7 +397,7 @@ private slots:
         QVERIFY(w.window->close());
         QVERIFY(!w.announcer->isRunning());
         QCOMPARE(sent.count(), 0);
-        QVERIFY(w.dialogs.lines().isEmpty());
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     // A closed window stops waiting: no device is adopted on 1064 afterwards.
@@ -419,7 +419,7 @@ private slots:
         late.connectTo(Upgrade::kListenPort);
         QVERIFY(!late.waitForLink(true, 300));
         QVERIFY(w.log().isEmpty());
-        QVERIFY(w.dialogs.lines().isEmpty());
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     // The peer address as a dual-stack server sees it (IPv4-mapped) is
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(w.logCount(kEstablished), 1);
         w.click(w.button("testButton"));
         QVERIFY(w.waitForLog("Device is online!"));
-        QVERIFY(w.dialogs.lines().isEmpty());
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     // Two devices connect before the window sees either: the first becomes the link, the second is closed.
@@ -482,7 +482,7 @@ private slots:
         RelayPeer third;
         third.connectTo(Upgrade::kListenPort);
         QVERIFY(!third.waitForLink(true, 300));
-        QVERIFY(w.dialogs.lines().isEmpty());
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     void portInUse()
