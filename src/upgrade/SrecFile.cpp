@@ -8,27 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-int hexDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
-QString hexByte(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-} // namespace
-
 SrecFile::Problem SrecFile::checkLine(const QString& line, QString* found, QString* expected)
 {
     QString scratch[2];
@@ -46,8 +25,8 @@ SrecFile::Problem SrecFile::checkLine(const QString& line, QString* found, QStri
     for (int j = 2; j < line.size(); j += 2) {
         if (j + 1 == line.size())
             return OddLength;
-        const int high = hexDigit(line[j]);
-        const int low = hexDigit(line[j + 1]);
+        const int high = hexDigitValue(line[j]);
+        const int low = hexDigitValue(line[j + 1]);
         if (high < 0 || low < 0) {
             was = line.mid(j, 2);
             return NotHex;
@@ -69,8 +48,8 @@ SrecFile::Problem SrecFile::checkLine(const QString& line, QString* found, QStri
         sum += bytes[i];
     const int checksum = int(~sum & 0xFF);
     if (bytes[count - 1] != checksum) {
-        was = hexByte(bytes[count - 1]);
-        should = hexByte(checksum);
+        was = UpgradeText::hexByte(bytes[count - 1]);
+        should = UpgradeText::hexByte(checksum);
         return WrongChecksum;
     }
     return NoProblem;
