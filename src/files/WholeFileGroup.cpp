@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 namespace {
 
@@ -30,6 +31,17 @@ QString moveAside(const QString& path)
     return QString();
 }
 
+// Where a writer puts its file: a link is followed to the file it points
+// to, as the writer does, so that the link stays and the file it points to
+// is the one moved aside.
+QString placedPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
 } // namespace
 
 bool commitWholeFiles(const QVector<WholeFileWriter*>& files, QString* error)
@@ -49,22 +61,25 @@ bool commitWholeFiles(const QVector<WholeFileWriter*>& files, QString* error)
         if (!file->flush())
             return fail(file->path(), file->errorString());
     }
-    for (WholeFileWriter* file : files) {
-        const QFileInfo target(file->path());
+    QStringList placed;
+    for (WholeFileWriter* file : files)
+        placed << placedPath(file->path());
+    for (int i = 0; i < files.size(); ++i) {
+        const QFileInfo target(placed.at(i));
         // A folder in the way is no earlier file; putting the new one in place fails.
         if (!target.isFile() && !target.isSymLink())
             continue;
-        const QString aside = moveAside(file->path());
+        const QString aside = moveAside(placed.at(i));
         if (aside.isEmpty())
-            return fail(file->path(), QStringLiteral("the earlier file cannot be moved aside"));
-        moved.append({file->path(), aside});
+            return fail(files.at(i)->path(), QStringLiteral("the earlier file cannot be moved aside"));
+        moved.append({placed.at(i), aside});
     }
     for (int i = 0; i < files.size(); ++i) {
         if (files.at(i)->commit())
             continue;
         const QString reason = files.at(i)->errorString();
         for (int j = 0; j < i; ++j)
-            QFile::remove(files.at(j)->path());
+            QFile::remove(placed.at(j));
         return fail(files.at(i)->path(), reason);
     }
     for (const MovedAside& entry : qAsConst(moved))

@@ -13,5 +13,6 @@ class WholeFileWriter;
 // in the given order. When one cannot be put in place, those already in
 // place are removed and the earlier files moved back; after success the
 // earlier files are removed. On failure every writer is cancelled and error,
-// when given, receives the path that failed and why.
+// when given, receives the path that failed and why. A name that is a link
+// stays one: the file it points to is the one replaced, as with one file.
 bool commitWholeFiles(const QVector<WholeFileWriter*>& files, QString* error = nullptr);

@@ -298,6 +298,49 @@ private slots:
         expectedFiles.sort();
         QCOMPARE(filesBeside(stem), expectedFiles);
     }
+
+    // One of the files is a link to a file in another folder: the new file
+    // goes where the link points, as one file alone would, and the link
+    // stays; when a later file fails, the linked file keeps its bytes.
+    void aLinkedFileIsReplacedWhereItPoints_data()
+    {
+        QTest::addColumn<bool>("laterFails");
+        QTest::newRow("all in place") << false;
+        QTest::newRow("the file after it fails") << true;
+    }
+
+    void aLinkedFileIsReplacedWhereItPoints()
+    {
+        QFETCH(bool, laterFails);
+        const QString stem = laterFails ? QStringLiteral("linkfail") : QStringLiteral("linkok");
+        const QString elsewhere = path(stem + "_elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString linked = elsewhere + "/" + stem + ".hdr";
+        QVERIFY(saveFileWhole(linked, "earlier hdr"));
+        QVERIFY(saveFileWhole(path(stem + ".dat"), "earlier dat"));
+        QVERIFY(QFile::link(linked, path(stem + ".hdr")));
+        const QStringList names = {stem + ".dat", stem + ".hdr", stem + ".cfg"};
+        std::vector<std::unique_ptr<WholeFileWriter>> writers;
+        QVector<WholeFileWriter*> files;
+        for (const QString& name : names) {
+            writers.push_back(std::make_unique<WholeFileWriter>(path(name)));
+            files << writers.back().get();
+            QVERIFY(files.last()->open());
+            QVERIFY(files.last()->write("later " + name.toUtf8()));
+        }
+        if (laterFails)
+            QVERIFY(QDir().mkdir(path(stem + ".cfg")));
+
+        QCOMPARE(commitWholeFiles(files), !laterFails);
+        QCOMPARE(QFileInfo(path(stem + ".hdr")).symLinkTarget(), linked);
+        QCOMPARE(contents(linked), laterFails ? QByteArray("earlier hdr") : "later " + names.at(1).toUtf8());
+        QCOMPARE(contents(path(stem + ".dat")), laterFails ? QByteArray("earlier dat") : "later " + names.at(0).toUtf8());
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{stem + ".hdr"});
+        QStringList expected = {stem + ".dat", stem + ".hdr"};
+        if (!laterFails)
+            expected.prepend(stem + ".cfg");
+        QCOMPARE(filesBeside(stem + "."), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWholeFile)

@@ -782,6 +782,52 @@ private slots:
             QCOMPARE(fileBytes(waveDir() + "/" + name), earlier.value(name));
     }
 
+    // A folder standing where the .hdr or the .cfg of the record goes: the
+    // save fails, the earlier .dat (put in place first) and the rest of the
+    // earlier record stay byte for byte, and nothing else is left in the
+    // folder.
+    void aFolderInPlaceOfAFileKeepsTheEarlierRecordWhole_data()
+    {
+        QTest::addColumn<int>("blocked"); // the entry of pickedTriple() that is a folder
+        QTest::newRow("the .hdr") << 2;
+        QTest::newRow("the .cfg") << 0;
+    }
+
+    void aFolderInPlaceOfAFileKeepsTheEarlierRecordWhole()
+    {
+        QFETCH(int, blocked);
+        Fixture f(recordScript(2, 250, 100));
+        QVERIFY(f.ok);
+        QVERIFY(uploadWhole(f));
+        const QString blockedName = pickedTriple().at(blocked);
+        QVERIFY(QFile::remove(waveDir() + "/" + blockedName));
+        QVERIFY(QDir(waveDir()).mkdir(blockedName));
+        QMap<QString, QByteArray> earlier;
+        for (const QString& name : waveFiles())
+            earlier[name] = fileBytes(waveDir() + "/" + name);
+        QCOMPARE(earlier.size(), 2);
+
+        f.script([](FaultRecordScript& s) {
+            for (FaultRecordScript::Channel& c : s.channels) {
+                for (qint16& v : c.values)
+                    v = qint16(v / 2 + 1);
+            }
+        });
+        f.recorder.clear();
+        LogCapture log;
+        f.user.then(pickRow(1)).ok();
+        f.upload();
+        QVERIFY(f.user.waitForSeen(3));
+        QVERIFY(f.user.waitDone());
+        QCOMPARE(f.user.lines().value(2), ModalDriver::message("Error", "Unable to save wave files.", 10, "failure"));
+        QVERIFY(f.progressDone());
+        QVERIFY(log.contains(QtWarningMsg, QStringLiteral("Failed to open file for writing:")));
+        QVERIFY(QFileInfo(waveDir() + "/" + blockedName).isDir());
+        QCOMPARE(waveFiles(), QStringList(earlier.keys()));
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+            QCOMPARE(fileBytes(waveDir() + "/" + it.key()), it.value());
+    }
+
     void writeFileWritesWholeOrReportsFailure()
     {
         DFRViewWidget page;
