@@ -48,7 +48,7 @@ void shootLanguage(const QString& language, const QString& languageName)
     SettingsManager::instance()->setValue(QStringLiteral("Application/Language"), languageName);
     f.window.reset();
     f.window = std::make_unique<MainWindow>(nullptr, MainWindowFixture::shortTimes());
-    MainWindowFixture::keepOnLoopback(f.window->tcpServer(), f.window->udpBroadcaster());
+    MainWindowFixture::keepOnLoopback(f.window.get());
     f.form = f.window->connectionDialog()->connectionWidget;
     MainWindow* window = f.window.get();
     window->resize(1180, 760);
