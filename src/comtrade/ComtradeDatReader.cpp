@@ -99,6 +99,18 @@ inline double signedValue(bool negative, qint64 value)
     return result;
 }
 
+// Whether [begin, end) holds at least count comma-separated fields.
+inline bool hasFields(const char* begin, const char* end, qint64 count)
+{
+    qint64 fields = 1;
+    for (const char* p = begin; fields < count; ++fields, ++p) {
+        p = static_cast<const char*>(std::memchr(p, ',', size_t(end - p)));
+        if (!p)
+            return false;
+    }
+    return true;
+}
+
 QString fieldText(const char* begin, const char* end)
 {
     if (!std::memchr(begin, '\r', size_t(end - begin)))
@@ -310,6 +322,11 @@ void parseLine(Block& block, char* begin, char* end, int analogCount, int digita
     ComtradeSample sample;
     if (!fields.firstInt(&sample.index)) {
         noteBadLine(block, begin, end, false);
+        return;
+    }
+    // Counted first: a short line must cost nothing per channel.
+    if (!hasFields(begin, end, 2 + qint64(analogCount) + digitalCount)) {
+        noteBadLine(block, begin, end, true);
         return;
     }
     sample.timestamp = fields.toDouble();

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <cmath>
+
 namespace {
 
 enum class DcTracking { Scaled, DcFiltering, DcFiltering4 };
@@ -41,8 +43,12 @@ QString uniqueName(const QString& name, int rowNumber, const QSet<QString>& used
     return unique;
 }
 
+// The viewer scales by the extremes, so they stay finite: an infinite or
+// undefined value is not tracked.
 void track(ChannelRow& row, double v)
 {
+    if (!std::isfinite(v))
+        return;
     row.maxValue = qMax(row.maxValue, v);
     row.minValue = qMin(row.minValue, v);
 }
@@ -55,6 +61,17 @@ struct Derived
 };
 
 } // namespace
+
+QStringList analogRowNames(const QStringList& channelNames)
+{
+    QStringList names;
+    QSet<QString> used;
+    for (const QString& name : channelNames) {
+        names << uniqueName(name, names.size() + 1, used);
+        used.insert(names.last());
+    }
+    return names;
+}
 
 QVector<PhaseGroup> phaseGroupCandidates()
 {
@@ -76,12 +93,16 @@ ComtradeData buildComtradeData(const ComtradeConfig& config, const QVector<Comtr
     data.phaseGroups = phaseGroupCandidates();
     const QVector<AnalogChannel>& analog = config.analogChannels;
     const QVector<DigitalChannel>& digital = config.digitalChannels;
+    QStringList analogNames;
+    for (const AnalogChannel& channel : analog)
+        analogNames << channel.name;
+    analogNames = analogRowNames(analogNames);
     QSet<QString> used;
 
     for (int i = 0; i < analog.size(); ++i) {
         const AnalogChannel& channel = analog.at(i);
         ChannelRow row;
-        row.name = uniqueName(channel.name, data.rows.size() + 1, used);
+        row.name = analogNames.at(i);
         row.unit = channel.unit;
         row.phase = channel.phase;
         row.a = channel.a;
@@ -158,7 +179,16 @@ ComtradeData buildComtradeData(const ComtradeConfig& config, const QVector<Comtr
     QVector<DcParameter> dcParameters(analog.size());
     for (int j = 0; j < analog.size(); ++j) {
         isDc[j] = tracking != DcTracking::Scaled && isDcChannelName(analog.at(j).name);
-        dcParameters[j] = config.dcParameters.value(analog.at(j).name);
+        // By the row's name first, as this program's .hdr names a repeated
+        // channel; else by the name the channel has in the record.
+        const QString& rowName = data.rows.at(j).name;
+        auto found = config.dcParameters.constFind(rowName);
+        if (found == config.dcParameters.constEnd())
+            found = config.dcParameters.constFind(analog.at(j).name);
+        if (found != config.dcParameters.constEnd()) {
+            dcParameters[j] = found.value();
+            data.dcParameters.insert(rowName, found.value());
+        }
     }
 
     QVector<double> rawValues(analog.size());

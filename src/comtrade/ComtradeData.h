@@ -40,6 +40,10 @@ struct PhaseGroup
     int rowCA = -1;
 };
 
+// The names the analog rows of a record get, in channel order: a name that
+// an earlier row has gets its row number (from 1) appended until it is new.
+QStringList analogRowNames(const QStringList& channelNames);
+
 // The 14 groups looked for, in order: UA/UB/UC, its H and L forms and
 // 1 to 4, then the same for UR/US/UT.
 QVector<PhaseGroup> phaseGroupCandidates();
@@ -54,6 +58,10 @@ struct ComtradeData
     QMap<QString, QVector<double>> rawSamples; // by row name, one per sample
     QMap<QString, QVector<double>> processedSamples; // a x raw, b not added
     QVector<PhaseGroup> phaseGroups; // the candidates with what was found
+    // By row name, the DC parameters of each analog row that has some: the
+    // record's entry for the row's name, else for the channel's own name
+    // (so a repeated channel shares them). The viewer's DC parameters.
+    QMap<QString, DcParameter> dcParameters;
 };
 
 // Rows, samples and running extremes of a loaded record. dcCode is the
@@ -61,5 +69,6 @@ struct ComtradeData
 // the DC formula on which DC channels are tracked; under a code without one
 // they are tracked on their scaled values like every other channel.
 // A repeated name gets its row number appended; a derived channel that a
-// recorded channel already names is not added.
+// recorded channel already names is not added. Each DC channel is tracked
+// with the parameters that dcParameters gives its row.
 ComtradeData buildComtradeData(const ComtradeConfig& config, const QVector<ComtradeSample>& samples, int dcCode);

@@ -1,5 +1,6 @@
 #include "ComtradeWriter.h"
 
+#include "ComtradeData.h"
 #include "DeviceState.h"
 #include "FileNames.h"
 
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QIODevice>
+#include <QSet>
 #include <QTime>
 
 #include <algorithm>
@@ -114,6 +116,47 @@ QString modelFileName(const QString& model, int maxLength)
     if (!isValidFileName(name))
         name.prepend(QLatin1Char('_')); // a name that Windows reserves
     return name;
+}
+
+// A name of a .hdr line: the reader ends the name at the first "=".
+QString hdrName(const QString& name)
+{
+    QString kept = comtradeFieldText(name);
+    kept.remove(QLatin1Char('='));
+    return kept;
+}
+
+// The [DCParameter] lines, by name: each analog channel's entry under the
+// name its row gets when the record is read (the .cfg name, with the row
+// number appended when an earlier channel has it), then the entries of no
+// channel under their own names. A name already written keeps its line.
+QMap<QString, QString> hdrDcParameters(const FaultRecord& record)
+{
+    QMap<QString, QString> lines;
+    const auto add = [&lines](const QString& name, const QString& value) {
+        const QString key = hdrName(name);
+        if (!lines.contains(key))
+            lines.insert(key, withoutBreakers(value, false).trimmed());
+    };
+    const int channels = qMin(record.analogChannelValues.size(), record.analogChannelNames.size());
+    QStringList cfgNames;
+    for (int i = 0; i < channels; ++i)
+        cfgNames << analogChannelName(record, i);
+    const QStringList rowNames = analogRowNames(cfgNames);
+    QSet<QString> ofChannels;
+    for (int i = 0; i < channels; ++i) {
+        const QString& name = record.analogChannelNames.at(i);
+        const auto entry = record.dcParameters.constFind(name);
+        if (entry == record.dcParameters.constEnd())
+            continue;
+        add(rowNames.at(i), entry.value());
+        ofChannels.insert(name);
+    }
+    for (auto it = record.dcParameters.cbegin(); it != record.dcParameters.cend(); ++it) {
+        if (!ofChannels.contains(it.key()))
+            add(it.key(), it.value());
+    }
+    return lines;
 }
 
 // ---- .dat lines -----------------------------------------------------------
@@ -366,11 +409,11 @@ QString comtradeHdrText(const FaultRecord& record)
 {
     QString text = QStringLiteral("[DFR]\nComtradeAlgorithm=") + hdrAlgorithmName(record.algorithmCode)
         + QLatin1Char('\n');
-    if (!record.dcParameters.isEmpty()) {
+    const QMap<QString, QString> lines = hdrDcParameters(record);
+    if (!lines.isEmpty()) {
         text += QLatin1String("[DCParameter]\n");
-        for (auto it = record.dcParameters.cbegin(); it != record.dcParameters.cend(); ++it)
-            text += comtradeFieldText(it.key()) + QLatin1Char('=') + withoutBreakers(it.value(), false).trimmed()
-                + QLatin1Char('\n');
+        for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+            text += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
     }
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -117,7 +118,17 @@ public:
     void processData(const QByteArray& data, bool complete);
     QList<QByteArray> splitAsduStream(const QByteArray& data);
     // Drops the bytes of an unfinished ASDU left over from a link that went down.
-    void resetStream() { m_streamBuffer.clear(); }
+    void resetStream()
+    {
+        m_streamBuffer.clear();
+        m_streamWaiting.invalidate();
+    }
+    // How long the ASDU at the front of the stream waits for the rest of its
+    // bytes: older, it is dropped when the next data arrive, so a short
+    // frame whose own bytes promise more cannot hold back what follows.
+    static constexpr int kStreamTimeoutMs = 3000;
+    int streamTimeout() const { return m_streamTimeoutMs; }
+    void setStreamTimeout(int milliseconds) { m_streamTimeoutMs = milliseconds; }
 
 signals:
     void deviceInfoReady(QString name, QString version, uint crc, int comtradeAlgo = -1,
@@ -226,4 +237,6 @@ private:
     uchar m_reportType = 0;
     uchar m_pendingSettingGroup = 0;
     QByteArray m_streamBuffer;
+    QElapsedTimer m_streamWaiting; // since the ASDU at the front began to wait
+    int m_streamTimeoutMs = kStreamTimeoutMs;
 };

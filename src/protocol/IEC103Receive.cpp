@@ -65,9 +65,15 @@ qint64 derivedLength(const char* p, qint64 available, bool& waits)
 // length its bytes do not tell (identification, the fixed disturbance answers,
 // anything unknown) takes the rest of the buffer once 8 bytes have gathered.
 // Lists and tags are cut only when the buffer already holds them: garbage
-// or an overstated count must not hold back the answers after it.
+// or an overstated count must not hold back the answers after it. An ASDU
+// that waits for more is given the stream time-out from its first bytes on.
 QList<QByteArray> IEC103MessageDispatcher::splitAsduStream(const QByteArray& data)
 {
+    if (!m_streamBuffer.isEmpty() && m_streamWaiting.isValid() && m_streamWaiting.elapsed() > m_streamTimeoutMs) {
+        qWarning().noquote() << "Incomplete frame dropped:" << toHexString(m_streamBuffer);
+        m_streamBuffer.clear();
+    }
+    const bool wasWaiting = !m_streamBuffer.isEmpty();
     m_streamBuffer.append(data);
     QList<QByteArray> asdus;
     const char* p = m_streamBuffer.constData();
@@ -89,10 +95,15 @@ QList<QByteArray> IEC103MessageDispatcher::splitAsduStream(const QByteArray& dat
         asdus.append(m_streamBuffer.mid(int(offset), int(length)));
         offset += length;
     }
-    if (offset == size)
+    if (offset == size) {
         m_streamBuffer.clear();
-    else if (offset > 0)
-        m_streamBuffer.remove(0, int(offset));
+        m_streamWaiting.invalidate();
+    } else {
+        if (offset > 0)
+            m_streamBuffer.remove(0, int(offset));
+        if (offset > 0 || !wasWaiting)
+            m_streamWaiting.start(); // another ASDU waits now
+    }
     return asdus;
 }
 

@@ -1,7 +1,7 @@
 #include "ConnectionWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "LoadingLabel.h"
+#include "PageHelpers.h"
 #include "SettingsManager.h"
 #include "ZevoResources.h"
 
@@ -285,12 +285,6 @@ void ConnectionWidget::storeIp(const QString& text)
     SettingsManager::instance()->setValue(kIpKey, plain.isEmpty() ? text : plain);
 }
 
-void ConnectionWidget::showNote(const QString& title, const QString& text, const QString& icon)
-{
-    AutoCloseDialog note(title, text, QIcon(icon), kMessageSeconds, QString(), QString(), nullptr);
-    note.exec();
-}
-
 void ConnectionWidget::onConnectButtonClicked()
 {
     if (m_connecting)
@@ -310,15 +304,16 @@ void ConnectionWidget::onConnectButtonClicked()
         // zero as octal, which would be another host.
         addr = plainIp(ipText);
         if (addr.isEmpty()) {
-            showNote(tr("Connection Failed"), tr("Please enter an IP address or use the Find button."),
-                     QStringLiteral(":/icon/warning.png"));
+            runMessage(tr("Connection Failed"), tr("Please enter an IP address or use the Find button."),
+                       QStringLiteral(":/icon/warning.png"), kMessageSeconds);
             return;
         }
         qDebug() << "Connecting via network to IP:" << addr << "Port:" << kAnnouncePort;
     } else {
         addr = m_serialPortBox->currentText();
         if (addr.isEmpty()) {
-            showNote(tr("Connection Failed"), tr("Please select a serial port."), QStringLiteral(":/icon/warning.png"));
+            runMessage(tr("Connection Failed"), tr("Please select a serial port."), QStringLiteral(":/icon/warning.png"),
+                       kMessageSeconds);
             return;
         }
         qDebug() << "Connecting via serial port:" << addr;
@@ -368,7 +363,7 @@ void ConnectionWidget::onTimeout()
     const QString text = m_ethernetRadio->isChecked()
                              ? tr("No response received, please check the connection.")
                              : tr("No response received. Please verify the connection and ensure the baud rate is correct.");
-    showNote(tr("Connection Timeout"), text, QStringLiteral(":/icon/failure.png"));
+    runMessage(tr("Connection Timeout"), text, QStringLiteral(":/icon/failure.png"), kMessageSeconds);
 }
 
 void ConnectionWidget::restoreState()

@@ -78,7 +78,6 @@ private:
     void fillSerialPorts();
     void startCountdown();
     void storeIp(const QString& text);
-    void showNote(const QString& title, const QString& text, const QString& icon);
 
     QRadioButton* m_ethernetRadio = nullptr;
     QRadioButton* m_serialRadio = nullptr;

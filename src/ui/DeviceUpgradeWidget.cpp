@@ -1,8 +1,8 @@
 #include "DeviceUpgradeWidget.h"
 
-#include "AutoCloseDialog.h"
 #include "ConnectionManager.h"
 #include "ConnectionWidget.h"
+#include "PageHelpers.h"
 #include "SerialConnection.h"
 #include "SettingsManager.h"
 #include "SrecFile.h"
@@ -38,8 +38,9 @@ const QString kSrecDirKey = QStringLiteral("DeviceUpgrade/SrecDir");
 
 } // namespace
 
-DeviceUpgradeWidget::DeviceUpgradeWidget(QWidget* parent)
+DeviceUpgradeWidget::DeviceUpgradeWidget(QWidget* parent, int serialReadTimeoutMs)
     : QWidget(parent)
+    , m_serialReadTimeoutMs(serialReadTimeoutMs)
 {
     initZevoResources();
     setupUi();
@@ -164,12 +165,6 @@ bool DeviceUpgradeWidget::isValidSrecFile(const QString& filePath)
     return SrecFile::load(filePath).isValid();
 }
 
-void DeviceUpgradeWidget::showNote(const QString& title, const QString& text, const QString& icon)
-{
-    AutoCloseDialog note(title, text, QIcon(icon), kMessageSeconds, QString(), QString(), nullptr);
-    note.exec();
-}
-
 // --- the file ---
 
 void DeviceUpgradeWidget::onSelectFileClicked()
@@ -181,7 +176,8 @@ void DeviceUpgradeWidget::onSelectFileClicked()
     if (path.isEmpty())
         return;
     if (!readSrecFile(path)) {
-        showNote(tr("Invalid file"), tr("The selected SREC file is invalid."), QStringLiteral(":/icon/failure.png"));
+        runMessage(tr("Invalid file"), tr("The selected SREC file is invalid."), QStringLiteral(":/icon/failure.png"),
+                   kMessageSeconds);
         return;
     }
     settings->setValue(kSrecDirKey, QFileInfo(path).absolutePath());
@@ -289,8 +285,8 @@ void DeviceUpgradeWidget::onStartConecting(bool usingNetwork, QString addr, int 
         m_session->setDeviceAddress(ip.section(QLatin1Char('.'), -1).toInt());
         m_expectedPeer = QHostAddress(ip);
         if (!m_server->startListening(quint16(m_listenPort))) {
-            showNote(tr("Disconnected"), tr("Port listening error. Please check if port 1064 is already in use."),
-                     QStringLiteral(":/icon/warning.png"));
+            runMessage(tr("Disconnected"), tr("Port listening error. Please check if port 1064 is already in use."),
+                       QStringLiteral(":/icon/warning.png"), kMessageSeconds);
             return;
         }
         // A running announcer keeps its targets: a new address needs a new start.
@@ -307,8 +303,11 @@ void DeviceUpgradeWidget::onStartConecting(bool usingNetwork, QString addr, int 
     const QString id = serialConnectionId(addr);
     qDebug().noquote() << "The next connection id:" << id;
     auto* link = new SerialConnection(addr, baudRate, m_serialReadTimeoutMs);
-    connect(link, &SerialConnection::openError, this, &DeviceUpgradeWidget::onSerialOpenError);
-    watchLink(ConnectionType::Serial, id, link);
+    const quint64 generation = watchLink(ConnectionType::Serial, id, link);
+    connect(link, &SerialConnection::openError, this, [this, generation] {
+        if (generation == m_linkGeneration)
+            onSerialOpenError();
+    });
     m_manager->addConnection(id, link);
 }
 
@@ -336,7 +335,7 @@ void DeviceUpgradeWidget::onNewTcpDescriptor(qintptr descriptor)
     m_manager->addConnection(id, link);
 }
 
-void DeviceUpgradeWidget::watchLink(ConnectionType type, const QString& id, ConnectionInterface* link)
+quint64 DeviceUpgradeWidget::watchLink(ConnectionType type, const QString& id, ConnectionInterface* link)
 {
     const quint64 generation = ++m_linkGeneration;
     m_pendingId = id;
@@ -345,6 +344,7 @@ void DeviceUpgradeWidget::watchLink(ConnectionType type, const QString& id, Conn
             onConnected(type, id, link);
     });
     connect(link, &ConnectionInterface::disconnected, this, [this, generation] { onLinkGone(generation); });
+    return generation;
 }
 
 void DeviceUpgradeWidget::onLinkGone(quint64 generation)
@@ -418,8 +418,8 @@ void DeviceUpgradeWidget::onConnected(ConnectionType type, QString id, Connectio
 
 void DeviceUpgradeWidget::onSerialOpenError()
 {
-    showNote(tr("Disconnected"), tr("Failed to open the serial port. Please check if it is already in use."),
-             QStringLiteral(":/icon/failure.png"));
+    runMessage(tr("Disconnected"), tr("Failed to open the serial port. Please check if it is already in use."),
+               QStringLiteral(":/icon/failure.png"), kMessageSeconds);
 }
 
 QString DeviceUpgradeWidget::toHexString(QByteArray data)
@@ -454,8 +454,8 @@ void DeviceUpgradeWidget::onDisconnected()
     m_connectionWidget->show();
     adjustSize();
     if (!m_closing) {
-        showNote(tr("Disconnected"), tr("The device is not connected. Please connect the device first."),
-                 QStringLiteral(":/icon/warning.png"));
+        runMessage(tr("Disconnected"), tr("The device is not connected. Please connect the device first."),
+                   QStringLiteral(":/icon/warning.png"), kMessageSeconds);
     }
 }
 

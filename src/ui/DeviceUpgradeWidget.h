@@ -32,7 +32,9 @@ class DeviceUpgradeWidget : public QWidget
 public:
     static constexpr int kMessageSeconds = 10;
 
-    explicit DeviceUpgradeWidget(QWidget* parent = nullptr);
+    // serialReadTimeoutMs: how long a serial link waits for each reply.
+    explicit DeviceUpgradeWidget(QWidget* parent = nullptr,
+                                 int serialReadTimeoutMs = Upgrade::kSerialReadTimeoutMs);
     ~DeviceUpgradeWidget() override;
 
     static quint16 crc16Modbus(const char* data, int length);
@@ -42,9 +44,6 @@ public:
 
     void showFileInfo(const QString& path);
     void appendLog(const QString& text);
-
-    // For tests: a shorter wait for each serial reply than the default.
-    void setSerialReadTimeout(int ms) { m_serialReadTimeoutMs = ms; }
 
 signals:
     // The window was closed, its link closed and its state back to Idle.
@@ -84,13 +83,13 @@ private:
     void setupUi();
     void setupConnections();
     // Connected before the link can emit: its coming up and its end, both
-    // ignored once a newer attempt or a close has passed it by.
-    void watchLink(ConnectionType type, const QString& id, ConnectionInterface* link);
+    // ignored once a newer attempt or a close has passed it by. Returns the
+    // link's generation, for whatever else it reports.
+    quint64 watchLink(ConnectionType type, const QString& id, ConnectionInterface* link);
     void onLinkGone(quint64 generation);
     void stopWaitingForDevice();
     void dropPendingLink();
     void bringToFront();
-    static void showNote(const QString& title, const QString& text, const QString& icon);
 
     ConnectionWidget* m_connectionWidget = nullptr;
     QPushButton* m_selectButton = nullptr;
@@ -121,5 +120,5 @@ private:
     QString m_pendingId;
     bool m_linkUp = false;
     quint64 m_linkGeneration = 0;
-    int m_serialReadTimeoutMs = Upgrade::kSerialReadTimeoutMs;
+    const int m_serialReadTimeoutMs;
 };

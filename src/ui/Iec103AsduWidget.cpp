@@ -40,6 +40,7 @@ Iec103AsduWidget::Iec103AsduWidget(QWidget* parent)
     m_itemTable->verticalHeader()->hide();
     m_itemTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_itemTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_itemTable->resizeColumnsToContents(); // the headers whole before the first parse
 
     m_hexView = new QPlainTextEdit(this);
     m_hexView->setReadOnly(true);
@@ -62,6 +63,9 @@ Iec103AsduWidget::Iec103AsduWidget(QWidget* parent)
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(m_itemTable);
     splitter->addWidget(m_hexView);
+    // Room for the table's eight columns first; the hex view keeps its own width.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topRow);
     layout->addWidget(splitter, 1);
@@ -70,6 +74,7 @@ Iec103AsduWidget::Iec103AsduWidget(QWidget* parent)
 void Iec103AsduWidget::onDataChanged(const QByteArray& data)
 {
     m_hexInput->setText(toHexString(data));
+    m_hexInput->home(false); // the start of a long ASDU in view
     parseData(data);
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCodec>
 #include <QTextDecoder>
 #include <QTimer>
@@ -197,9 +198,14 @@ void LogViewerWidget::showContextMenu()
 
 void LogViewerWidget::moveCursorToEnd()
 {
+    // Down to the end, but not sideways: lines are not wrapped, and a view
+    // not yet shown would otherwise start scrolled to the right.
+    QScrollBar* sideways = m_textView->horizontalScrollBar();
+    const int x = sideways->value();
     QTextCursor cursor = m_textView->textCursor();
     cursor.movePosition(QTextCursor::End);
     m_textView->setTextCursor(cursor);
+    sideways->setValue(x);
 }
 
 void LogViewerWidget::zoomBy(int steps)

@@ -23,10 +23,38 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kSentBackground(QStringLiteral("#e0f7fa"));
 const QColor kReceivedBackground(QStringLiteral("#f1f8e9"));
+
+QChar hexDigit(uint value)
+{
+    return QLatin1Char("0123456789ABCDEF"[value & 0xF]);
+}
+
+// The formats generateHtml's html gives a record's block.
+struct RecordFormats
+{
+    RecordFormats()
+    {
+        sentBlock.setBackground(kSentBackground);
+        receivedBlock.setBackground(kReceivedBackground);
+        text.setFontFamily(QStringLiteral("Courier New"));
+        header = text;
+        header.setForeground(QColor(QStringLiteral("gray")));
+        highlight = text;
+        highlight.setForeground(QColor(Qt::red));
+        highlight.setFontWeight(QFont::Bold);
+    }
+    QTextBlockFormat sentBlock;
+    QTextBlockFormat receivedBlock;
+    QTextCharFormat text;
+    QTextCharFormat header;
+    QTextCharFormat highlight;
+};
 
 bool isHexDigit(QChar c)
 {
@@ -136,27 +164,35 @@ LogWidget::~LogWidget() = default;
 void LogWidget::appendLog(const QByteArray& data, bool sent, const QSet<int>& highlightPositions)
 {
     const QColor background = sent ? kSentBackground : kReceivedBackground;
-    const QString header = QStringLiteral("[%1](%2)%3:")
-                               .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")))
-                               .arg(data.size())
-                               .arg(sent ? tr("Sent") : tr("Received"));
     auto entry = std::make_unique<LogEntry>();
-    entry->html = generateHtml(header, data, background, highlightPositions);
+    entry->header = QStringLiteral("[%1](%2)%3:")
+                        .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")))
+                        .arg(data.size())
+                        .arg(sent ? tr("Sent") : tr("Received"));
+    entry->html = generateHtml(entry->header, data, background, highlightPositions);
     entry->sent = sent;
+    entry->data = data;
+    for (int position : highlightPositions) {
+        if (position >= 0 && position < data.size())
+            entry->highlights.append(position);
+    }
+    std::sort(entry->highlights.begin(), entry->highlights.end());
 
     // At the cap only the oldest record goes, and with it its block when it
     // is shown: it is then the first one.
+    const bool shown = shouldDisplay(sent);
+    const bool followNewest = shown && m_autoScrollAction->isChecked();
     if (int(m_records.size()) >= m_maximumRecords) {
-        const bool shown = shouldDisplay(m_records.front()->sent);
+        const bool oldestShown = shouldDisplay(m_records.front()->sent);
         m_records.pop_front();
-        if (shown)
-            removeFirstRecordFromView();
+        if (oldestShown)
+            removeFirstRecordFromView(!followNewest);
     }
 
     m_records.push_back(std::move(entry));
-    if (shouldDisplay(sent)) {
+    if (shown) {
         appendToView(*m_records.back());
-        if (m_autoScrollAction->isChecked())
+        if (followNewest)
             scrollToNewest();
     }
     updateLogCountLabel();
@@ -285,11 +321,14 @@ QString LogWidget::generateHtml(const QString& prefix, const QByteArray& data, c
     html += prefix;
     html += QStringLiteral("</span> <br/>");
     for (int i = 0; i < data.size(); ++i) {
-        const QString byte = QStringLiteral("%1 ").arg(uchar(data.at(i)), 2, 16, QLatin1Char('0')).toUpper();
-        if (highlightPositions.contains(i))
-            html += QStringLiteral("<span style=\"color:red;\"><b>%1</b></span>").arg(byte);
-        else
-            html += byte;
+        const QChar byte[3] = {hexDigit(uchar(data.at(i)) >> 4), hexDigit(uchar(data.at(i)) & 0xF), QLatin1Char(' ')};
+        if (highlightPositions.contains(i)) {
+            html += QLatin1String("<span style=\"color:red;\"><b>");
+            html.append(byte, 3);
+            html += QLatin1String("</b></span>");
+        } else {
+            html.append(byte, 3);
+        }
     }
     html += QStringLiteral("</div>");
     return html;
@@ -359,35 +398,62 @@ void LogWidget::onContextMenuRequested(const QPoint& pos)
 
 void LogWidget::appendToView(const LogEntry& entry)
 {
-    // The paragraph gets the record's background itself: an HTML block
-    // inserted into an existing paragraph keeps that paragraph's format.
+    // The block the record's html describes, built without parsing it: a
+    // paragraph with the record's background, the grey header, a blank and
+    // a line break, then the bytes, highlighted ones red and bold.
+    static const RecordFormats formats;
     QTextDocument* document = m_logView->document();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
-    QTextBlockFormat block;
-    block.setBackground(entry.sent ? kSentBackground : kReceivedBackground);
-    if (document->isEmpty())
+    const QTextBlockFormat& block = entry.sent ? formats.sentBlock : formats.receivedBlock;
+    if (document->isEmpty()) {
         cursor.setBlockFormat(block);
-    else
-        cursor.insertBlock(block, QTextCharFormat());
-    cursor.insertHtml(entry.html);
+        cursor.setBlockCharFormat(formats.text);
+    } else {
+        cursor.insertBlock(block, formats.text);
+    }
+    cursor.insertText(entry.header, formats.header);
+    QString run = QStringLiteral(" ") + QChar(QChar::LineSeparator);
+    int next = 0; // into entry.highlights
+    for (int i = 0; i < entry.data.size(); ++i) {
+        const uchar value = uchar(entry.data.at(i));
+        const QChar byte[3] = {hexDigit(value >> 4), hexDigit(value & 0xF), QLatin1Char(' ')};
+        if (next < entry.highlights.size() && entry.highlights.at(next) == i) {
+            ++next;
+            cursor.insertText(run, formats.text);
+            run.clear();
+            cursor.insertText(QString(byte, 3), formats.highlight);
+        } else {
+            run.append(byte, 3);
+        }
+    }
+    if (!run.isEmpty())
+        cursor.insertText(run, formats.text);
     cursor.endEditBlock();
 }
 
-void LogWidget::removeFirstRecordFromView()
+void LogWidget::removeFirstRecordFromView(bool keepShownLines)
 {
     // Inside an edit block the cursor does not lay out the block it stands
     // in. Laying out the new first block would make the layout search every
     // block for the widest one, at each drop.
     QTextDocument* document = m_logView->document();
+    const QTextBlock first = document->firstBlock();
+    const QTextBlock second = first.next();
+    QScrollBar* bar = m_logView->verticalScrollBar();
+    const int firstLines = first.lineCount();
+    const int topLine = bar->value();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    const QTextBlock second = document->firstBlock().next();
     cursor.setPosition(second.isValid() ? second.position() : document->characterCount() - 1,
                        QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.endEditBlock();
+    // The view counts its place in lines from the top: with the record above
+    // it gone, the same lines are fewer lines down.
+    if (keepShownLines && topLine >= firstLines)
+        bar->setValue(topLine - firstLines);
 }
 
 void LogWidget::scrollToNewest()

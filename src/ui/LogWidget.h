@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QSet>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <deque>
@@ -20,6 +21,10 @@ struct LogEntry
 {
     QString html; // the record's block as generateHtml built it
     bool sent = false;
+    // What the view draws the same block from, without parsing the html.
+    QString header;
+    QByteArray data;
+    QVector<int> highlights; // ascending, each inside data
 };
 
 // The frame log of one transport: one coloured record per frame, with a
@@ -71,7 +76,7 @@ private slots:
 
 private:
     void appendToView(const LogEntry& entry);
-    void removeFirstRecordFromView();
+    void removeFirstRecordFromView(bool keepShownLines);
     void scrollToNewest();
     QString askSavePath(const QString& caption, const QString& filter);
     void saveAndOfferFolder(const QString& path, const QByteArray& contents);

@@ -8,27 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-int hexDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
-QString hexByte(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-} // namespace
-
 SrecFile::Problem SrecFile::checkLine(const QString& line, QString* found, QString* expected)
 {
     QString scratch[2];
@@ -36,7 +15,7 @@ SrecFile::Problem SrecFile::checkLine(const QString& line, QString* found, QStri
     QString& should = expected ? *expected : scratch[1];
     if (line.size() > kMaxLineLength)
         return TooLong;
-    if (line[0] != QLatin1Char('S') && line[0] != QLatin1Char('s'))
+    if (line.isEmpty() || (line[0] != QLatin1Char('S') && line[0] != QLatin1Char('s')))
         return NotSRecord;
     if (line.size() < 2 || !(line[1] >= QLatin1Char('0') && line[1] <= QLatin1Char('9')))
         return NoType;
@@ -46,8 +25,8 @@ SrecFile::Problem SrecFile::checkLine(const QString& line, QString* found, QStri
     for (int j = 2; j < line.size(); j += 2) {
         if (j + 1 == line.size())
             return OddLength;
-        const int high = hexDigit(line[j]);
-        const int low = hexDigit(line[j + 1]);
+        const int high = hexDigitValue(line[j]);
+        const int low = hexDigitValue(line[j + 1]);
         if (high < 0 || low < 0) {
             was = line.mid(j, 2);
             return NotHex;
@@ -69,8 +48,8 @@ SrecFile::Problem SrecFile::checkLine(const QString& line, QString* found, QStri
         sum += bytes[i];
     const int checksum = int(~sum & 0xFF);
     if (bytes[count - 1] != checksum) {
-        was = hexByte(bytes[count - 1]);
-        should = hexByte(checksum);
+        was = UpgradeText::hexByte(bytes[count - 1]);
+        should = UpgradeText::hexByte(checksum);
         return WrongChecksum;
     }
     return NoProblem;
@@ -86,7 +65,7 @@ SrecFile SrecFile::read(QIODevice& device)
         file.line = line;
         file.found = found;
         file.expected = expected;
-        qDebug().noquote() << "Invalid SREC line" << number << file.reason();
+        qDebug().noquote() << "Invalid SREC line" << number << file.logReason();
         return file;
     };
 
@@ -112,7 +91,7 @@ SrecFile SrecFile::read(QIODevice& device)
         QString expected;
         const Problem problem = checkLine(line, &found, &expected);
         if (problem == NotSRecord)
-            qDebug().noquote() << "Invalid SREC line (does not start with 'S'):" << line;
+            qDebug().noquote() << "Invalid SREC line (does not start with 'S'):" << line.toUpper();
         if (problem != NoProblem)
             return refuse(problem, number, line, found, expected);
         lines << line;
@@ -157,7 +136,6 @@ SrecFile SrecFile::load(const QString& path)
 
 QString SrecFile::reason() const
 {
-    QString why;
     switch (problem) {
     case NoProblem:
         return {};
@@ -167,34 +145,57 @@ QString SrecFile::reason() const
         return UpgradeTr::tr("The file cannot be read.");
     case NoLines:
         return UpgradeTr::tr("The file holds no S-record line.");
-    case NotSRecord:
-        why = UpgradeTr::tr("does not start with S");
-        break;
-    case NoType:
-        why = UpgradeTr::tr("no type digit after S");
-        break;
-    case NotHex:
-        why = UpgradeTr::tr("\"%1\" is not two hex digits").arg(found);
-        break;
-    case OddLength:
-        why = UpgradeTr::tr("odd number of hex digits");
-        break;
-    case WrongCount:
-        why = found.isEmpty() ? UpgradeTr::tr("no byte count")
-                              : UpgradeTr::tr("byte count %1 does not match the %2 bytes after it").arg(found, expected);
-        break;
-    case WrongChecksum:
-        why = found.isEmpty() ? UpgradeTr::tr("no checksum") : UpgradeTr::tr("checksum %1 instead of %2").arg(found, expected);
-        break;
-    case TooLong:
-        why = UpgradeTr::tr("longer than an S-record can be");
-        break;
-    case TooManyLines:
-        why = UpgradeTr::tr("more than %1 lines").arg(Upgrade::kMaxLines);
-        break;
+    default:
+        return UpgradeTr::tr("Line %1 is invalid (%2): %3").arg(lineNumber).arg(why(true), shownLine());
     }
+}
+
+QString SrecFile::logReason() const
+{
+    if (why(false).isEmpty())
+        return {};
+    return QStringLiteral("(%1): %2").arg(why(false), shownLine());
+}
+
+QString SrecFile::shownLine() const
+{
     // Long enough to recognise the line, short enough for one log line.
     constexpr int kShown = 80;
-    const QString shown = line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
-    return UpgradeTr::tr("Line %1 is invalid (%2): %3").arg(lineNumber).arg(why, shown);
+    return line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
+}
+
+QString SrecFile::why(bool translated) const
+{
+    const auto text = [translated](const char* source) {
+        return translated ? UpgradeTr::tr(source) : QString::fromLatin1(source);
+    };
+    switch (problem) {
+    case NoProblem:
+    case Missing:
+    case Unreadable:
+    case NoLines:
+        break;
+    case NotSRecord:
+        return text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "does not start with S"));
+    case NoType:
+        return text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "no type digit after S"));
+    case NotHex:
+        return text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "\"%1\" is not two hex digits")).arg(found);
+    case OddLength:
+        return text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "odd number of hex digits"));
+    case WrongCount:
+        return found.isEmpty()
+            ? text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "no byte count"))
+            : text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "byte count %1 does not match the %2 bytes after it"))
+                  .arg(found, expected);
+    case WrongChecksum:
+        return found.isEmpty() ? text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "no checksum"))
+                               : text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "checksum %1 instead of %2"))
+                                     .arg(found, expected);
+    case TooLong:
+        return text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "longer than an S-record can be"));
+    case TooManyLines:
+        return text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "more than %1 lines")).arg(Upgrade::kMaxLines);
+    }
+    return {};
 }

@@ -41,6 +41,9 @@ struct SrecFile
     bool isValid() const { return problem == NoProblem; }
     // For the log view, translated: the line number, the line and why.
     QString reason() const;
+    // For the program's log, untranslated: "(why): line" of a refused
+    // line; empty for the other problems.
+    QString logReason() const;
 
     QStringList lines;    // trimmed, non-empty, letter case kept
     Problem problem = NoProblem;
@@ -48,4 +51,8 @@ struct SrecFile
     QString line;         // the refused line, trimmed
     QString found;        // as checkLine gives them
     QString expected;
+
+private:
+    QString why(bool translated) const;
+    QString shownLine() const;
 };

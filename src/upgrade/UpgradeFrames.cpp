@@ -12,7 +12,9 @@ void appendCrc(QByteArray& frame)
     frame += char(crc >> 8);
 }
 
-int hexValue(QChar c)
+} // namespace
+
+int hexDigitValue(QChar c)
 {
     const ushort u = c.unicode();
     if (u >= '0' && u <= '9')
@@ -23,8 +25,6 @@ int hexValue(QChar c)
         return u - 'a' + 10;
     return -1;
 }
-
-} // namespace
 
 quint16 crc16Modbus(const char* data, int length)
 {
@@ -105,8 +105,8 @@ DataPacket buildDataPacket(int address, const QStringList& lines, int first, int
     frame[1] = char(Upgrade::kData);
     const QChar* text = hex.constData();
     for (int j = 0; j < hex.size(); j += 2) {
-        const int high = hexValue(text[j]);
-        const int low = j + 1 < hex.size() ? hexValue(text[j + 1]) : -1;
+        const int high = hexDigitValue(text[j]);
+        const int low = j + 1 < hex.size() ? hexDigitValue(text[j + 1]) : -1;
         if (high < 0 || low < 0) {
             packet.invalidPair = hex.mid(j, 2);
             return packet;

@@ -44,6 +44,9 @@ inline int packetLines(ConnectionType type)
 quint16 crc16Modbus(const char* data, int length);
 inline quint16 crc16Modbus(const QByteArray& data) { return crc16Modbus(data.constData(), data.size()); }
 
+// The value of a hex digit of either case; -1 for any other character.
+int hexDigitValue(QChar c);
+
 // Only the low 8 bits of address are used.
 QByteArray buildOnlineFrame(int address);
 // The 13-byte UDP hello: "UDP", then the online frame's bytes with their CRC

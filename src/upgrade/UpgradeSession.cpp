@@ -6,15 +6,6 @@
 
 #include <utility>
 
-namespace {
-
-QString hexByte(int value)
-{
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-} // namespace
-
 UpgradeSession::UpgradeSession(QObject* parent)
     : QObject(parent)
 {
@@ -134,7 +125,7 @@ bool UpgradeSession::finishPacket(const DataPacket& packet)
                      .arg(UpgradeText::logTime(), UpgradeText::sent())
                      .arg(packet.first + 1)
                      .arg(packet.last));
-    emit logLine(QStringLiteral("%1 E2").arg(hexByte(m_deviceAddress)));
+    emit logLine(QStringLiteral("%1 E2").arg(UpgradeText::hexByte(m_deviceAddress)));
     for (const QString& line : packet.lines)
         emit logLine(line);
     if (!packet.isValid()) {
@@ -143,7 +134,8 @@ bool UpgradeSession::finishPacket(const DataPacket& packet)
     }
 
     const int size = packet.frame.size();
-    emit logLine(QStringLiteral("%1 %2").arg(hexByte(packet.frame[size - 2]), hexByte(packet.frame[size - 1])));
+    emit logLine(QStringLiteral("%1 %2").arg(UpgradeText::hexByte(packet.frame[size - 2]),
+                                             UpgradeText::hexByte(packet.frame[size - 1])));
     emit logLine(QStringLiteral("%1 %2").arg(size).arg(UpgradeTr::tr("Bytes")));
 
     m_lineIndex = packet.last;

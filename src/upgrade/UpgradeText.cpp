@@ -14,6 +14,11 @@ QString toHexString(const QByteArray& data)
     return QString::fromLatin1(data.toHex(' ').toUpper());
 }
 
+QString hexByte(int value)
+{
+    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 QString trafficLine(const QString& source, const QString& direction, const QByteArray& data)
 {
     return QStringLiteral("[%1] %2 %3 (%4):\n%5")

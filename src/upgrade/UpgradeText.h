@@ -18,6 +18,8 @@ namespace UpgradeText {
 QString logTime();
 // Two upper-case hex digits per byte, single blanks between them.
 QString toHexString(const QByteArray& data);
+// The low 8 bits of value as two upper-case hex digits.
+QString hexByte(int value);
 // "[time] source direction (count):\nhex", e.g. "[..] TCP Sent (10):\nFD E1 ..".
 QString trafficLine(const QString& source, const QString& direction, const QByteArray& data);
 // "1023 bytes", "1.00 KB", "1.50 MB", "3.00 GB"; negative sizes as bytes.

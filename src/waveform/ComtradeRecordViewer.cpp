@@ -27,7 +27,7 @@ OpenedComtradeRecord openComtradeRecord(const QString& cfgPath)
     ComtradePlotWidget* viewer = opened.viewer.get();
     viewer->bind(model, data.channelNames, config.algorithm);
     model->setParent(viewer);
-    viewer->setDcParameters(config.dcParameters);
+    viewer->setDcParameters(data.dcParameters);
     viewer->setSamples(data.times, data.rawSamples, data.processedSamples);
     viewer->setTitle(cfgPath);
     viewer->setStartTime(config.datetime);

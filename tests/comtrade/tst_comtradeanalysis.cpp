@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +25,30 @@ ChannelRow analogRow(const QString& name, double a = 1.0)
     row.name = name;
     row.a = a;
     return row;
+}
+
+// sqrt(C^2 + S^2) of the single-precision sums of the fundamental over the
+// 12 samples from x[n] on, positions outside x counting 0.
+double rootOfSums(const QVector<double>& x, int n)
+{
+    float c = 0;
+    float s = 0;
+    for (int i = 0; i < 12; ++i) {
+        const float sample = n + i >= 0 && n + i < x.size() ? float(x[n + i]) : 0.0f;
+        const float theta = float(double(i) * (1 * 6.283185307179586) / 12);
+        const float cx = float(std::cos(double(theta))) * sample;
+        const float sx = float(std::sin(double(theta))) * sample;
+        c += cx;
+        s += sx;
+    }
+    return std::sqrt(double(c) * c + double(s) * s);
+}
+
+quint32 bits(float value)
+{
+    quint32 b;
+    std::memcpy(&b, &value, sizeof(b));
+    return b;
 }
 
 // The map's keys are sorted.
@@ -183,19 +208,29 @@ private slots:
         QCOMPARE(dftAmplitude(x, 0, 12, 1, 1.0f), expected);
     }
 
+    // Both overloads to the bit: the vector one multiplies by the float
+    // nearest to the root of 2, the float-array one by the double one and
+    // rounds to float. The cases include some where the two differ.
     void floatArrayOverloads()
     {
-        const QVector<double> x = sine(1000, 24, 30);
-        QVector<float> f;
-        for (double v : x)
-            f << float(v);
-        for (qint16 n : {qint16(0), qint16(5), qint16(12)}) {
-            QCOMPARE(dftAmplitude(f.constData(), n, 12, 1, 1.0f), float(dftAmplitude(x, n, 12, 1, 1.0f)));
-            QCOMPARE(double(dftPhase(f.constData(), n, 12, 1)), dftPhase(x, n, 12, 1));
+        bool told = false;
+        for (const double peak : {1000.0, 977.0, 31.7, 8191.0}) {
+            const QVector<double> x = sine(peak, 24, 30);
+            QVector<float> f;
+            for (double v : x)
+                f << float(v);
+            for (qint16 n : {qint16(-6), qint16(0), qint16(5), qint16(12)}) {
+                const double root = rootOfSums(x, n) / 12;
+                const float withDouble = float(root * 1.4142135623730951);
+                QCOMPARE(bits(dftAmplitude(f.constData(), n, 12, 1, 1.0f)), bits(withDouble));
+                const double withFloat = root * double(1.4142135f);
+                QVERIFY2(dftAmplitude(x, n, 12, 1, 1.0f) == withFloat,
+                         qPrintable(QString::number(withFloat, 'g', 17)));
+                told = told || float(withFloat) != withDouble;
+                QVERIFY(double(dftPhase(f.constData(), n, 12, 1)) == dftPhase(x, n, 12, 1));
+            }
         }
-        // Positions below 0 count as 0.
-        QCOMPARE(double(dftAmplitude(f.constData(), qint16(-6), 12, 1, 1.0f)),
-                 double(float(dftAmplitude(x, -6, 12, 1, 1.0f))));
+        QVERIFY(told);
     }
 
     void ninetyDegreeOrderOfOperations()
@@ -296,7 +331,8 @@ private slots:
             got = dcFiltering4Instant(x[0], p1, p2, p0);
         else
             got = dcFiltering4Rms(x[0], x[1], x[2], x[3], p1, p2, p0);
-        QCOMPARE(got, value);
+        // Exactly: the order of the operations shows only in the last bits.
+        QVERIFY2(got == value, qPrintable(QString::number(got, 'g', 17)));
     }
 
     void dftRowValues()

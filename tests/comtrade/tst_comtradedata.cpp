@@ -3,7 +3,10 @@
 #include "ComtradeReader.h"
 #include "DeviceState.h"
 
+#include <QBuffer>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -227,6 +230,135 @@ private slots:
         QCOMPARE(data.rawSamples.value("IA9"), QVector<double>({0, 1}));
         QCOMPARE(data.rawSamples.value("BI111"), QVector<double>({0, 1}));
         QCOMPARE(data.phaseGroups.at(0).rowBC, -1);
+    }
+
+    // A repeated DC channel: its row's extremes and its cursor values use
+    // the same parameters, by the row's name in the record's .hdr, else by
+    // the channel's own name.
+    void aRepeatedDcChannelKeepsItsParameters_data()
+    {
+        QTest::addColumn<bool>("ownEntry"); // the .hdr names the row DC12 too
+        QTest::newRow("the channel's name only") << false;
+        QTest::newRow("an entry for the row's name") << true;
+    }
+
+    void aRepeatedDcChannelKeepsItsParameters()
+    {
+        QFETCH(bool, ownEntry);
+        // Raw values: DC1 10, 11, 12; the second DC1 20, 21, 22.
+        Record r = record({"DC1", "DC1", "IA"});
+        const DcParameter first{1, 40, 8};
+        const DcParameter second{0, 30, 4};
+        r.config.dcParameters.insert("DC1", first);
+        if (ownEntry)
+            r.config.dcParameters.insert("DC12", second);
+        const DcParameter expected = ownEntry ? second : first;
+        const ComtradeData data = build(r, ALGO_DCFILTERING);
+        QCOMPARE(data.channelNames.mid(0, 2), QStringList({"DC1", "DC12"}));
+        QCOMPARE(data.dcParameters.keys(), QStringList({"DC1", "DC12"}));
+        const DcParameter got = data.dcParameters.value("DC12");
+        QCOMPARE(QVector<double>({got.p0, got.p1, got.p2}), QVector<double>({expected.p0, expected.p1, expected.p2}));
+
+        const auto instant = [](double x, const DcParameter& p) { return dcFilteringInstant(x, p.p1, p.p2, p.p0); };
+        ChannelRow row = data.rows.at(1);
+        QCOMPARE(row.maxValue, instant(20, expected));
+        QCOMPARE(row.minValue, instant(22, expected));
+        computeCursorValues(row, 0, 2, data.processedSamples.value("DC12"), data.rawSamples.value("DC12"),
+                            allValueKinds(), PlotAlgorithmDcFiltering, data.dcParameters);
+        QCOMPARE(row.t1Values.value("Instant Value"), instant(20, expected));
+        QCOMPARE(row.t2Values.value("Instant Value"), instant(22, expected));
+        QCOMPARE(row.t2Values.value("RMS"), dcFilteringRms(21, 22, expected.p1, expected.p2, expected.p0));
+        QVERIFY(row.t2Values.value("RMS") > 0);
+        // The first keeps its own; a channel without a DC name gets none.
+        QCOMPARE(data.rows.at(0).maxValue, instant(10, first));
+        QVERIFY(!data.dcParameters.contains("IA"));
+    }
+
+    void repeatedRowNames_data()
+    {
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("distinct") << QStringList{"IA", "IB"} << QStringList{"IA", "IB"};
+        QTest::newRow("twice") << QStringList{"DC1", "DC1"} << QStringList{"DC1", "DC12"};
+        QTest::newRow("three times") << QStringList{"IA", "IA", "IA"} << QStringList{"IA", "IA2", "IA3"};
+        // The name the row number gives is taken: the number again.
+        QTest::newRow("taken") << QStringList{"DC1", "DC12", "DC1"} << QStringList{"DC1", "DC12", "DC13"};
+        QTest::newRow("taken twice") << QStringList{"A", "A3", "A"} << QStringList{"A", "A3", "A33"};
+        QTest::newRow("a made name repeated") << QStringList{"A", "A", "A2"} << QStringList{"A", "A2", "A23"};
+    }
+
+    // What the rows are named, and what the .hdr writer names their lines.
+    void repeatedRowNames()
+    {
+        QFETCH(QStringList, channels);
+        QFETCH(QStringList, rows);
+        QCOMPARE(analogRowNames(channels), rows);
+        QCOMPARE(build(record(channels)).channelNames.mid(0, channels.size()), rows);
+    }
+
+    // The viewer scales its strips by the extremes: an infinite or undefined
+    // value (a .dat field "inf" or "1e400", an infinite factor or DC
+    // parameter) is not tracked.
+    void nonFiniteValuesAreNotTracked_data()
+    {
+        const double inf = qInf();
+        QTest::addColumn<QVector<double>>("values"); // raw, one per sample
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("min");
+        QTest::newRow("inf") << QVector<double>{5, inf, -3} << 1.0 << 5.0 << -3.0;
+        QTest::newRow("-inf") << QVector<double>{5, -inf, -3} << 1.0 << 5.0 << -3.0;
+        QTest::newRow("nan, last") << QVector<double>{5, -3, qQNaN()} << 1.0 << 5.0 << -3.0;
+        QTest::newRow("nan, first") << QVector<double>{qQNaN(), 5, -3} << 1.0 << 5.0 << -3.0;
+        QTest::newRow("only infinite") << QVector<double>{inf, -inf} << 1.0 << -9999.0 << 9999.0;
+        QTest::newRow("a scaled value beyond double") << QVector<double>{1e300, 2} << 1e10 << 2e10 << 9999.0;
+        QTest::newRow("infinite factor") << QVector<double>{1, 0} << inf << -9999.0 << 9999.0;
+    }
+
+    void nonFiniteValuesAreNotTracked()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(double, a);
+        QFETCH(double, max);
+        QFETCH(double, min);
+        // UA carries the values; UB and UC are finite, so the derived rows
+        // see them too.
+        Record r = record({"UA", "UB", "UC"}, {}, values.size(), {a, 1.0, 1.0});
+        for (int n = 0; n < values.size(); ++n)
+            r.samples[n].analogValues[0] = values.at(n);
+        const ComtradeData data = build(r);
+        QCOMPARE(data.rows.at(0).maxValue, max);
+        QCOMPARE(data.rows.at(0).minValue, min);
+        for (const ChannelRow& row : data.rows)
+            QVERIFY2(std::isfinite(row.maxValue) && std::isfinite(row.minValue), qPrintable(row.name));
+    }
+
+    // The same read from files: "1e400" and "inf" in the .dat, an infinite
+    // DC parameter in the .hdr.
+    void nonFiniteValuesFromARecord()
+    {
+        QByteArray cfg = "ZV,1\n2,2A,0D\n1,IA,A,XX,A,1,0,0,-32768,32767\n2,DC1,C,XX,,1,0,0,-32768,32767\n50\n1\n"
+                         "1000,3\n1/31/24,14:23:05.047000\n1/31/24,14:23:5.007000\nASCII\n";
+        QByteArray dat = "1,0,7,100\n2,1000,1e400,300\n3,2000,inf,nan\n4,3000,-2,-1e400\n";
+        QByteArray hdr = "[DFR]\nComtradeAlgorithm=DCFiltering\n[DCParameter]\nDC1=1,200,inf\n";
+        QBuffer cfgDevice(&cfg);
+        QBuffer datDevice(&dat);
+        QBuffer hdrDevice(&hdr);
+        QVERIFY(cfgDevice.open(QIODevice::ReadOnly) && datDevice.open(QIODevice::ReadOnly)
+                && hdrDevice.open(QIODevice::ReadOnly));
+        ComtradeReader reader;
+        QVERIFY(reader.load(&cfgDevice, &datDevice, &hdrDevice));
+        QCOMPARE(reader.samples().size(), 4);
+        QVERIFY(std::isinf(reader.samples().at(1).analogValues.at(0)));
+        for (const int code : {int(ALGO_DFT), int(ALGO_DCFILTERING)}) {
+            const ComtradeData data = buildComtradeData(reader.config(), reader.samples(), code);
+            QCOMPARE(data.rows.at(0).maxValue, 7.0);
+            QCOMPARE(data.rows.at(0).minValue, -2.0);
+            const ChannelRow& dc = data.rows.at(1);
+            QVERIFY(std::isfinite(dc.maxValue) && std::isfinite(dc.minValue));
+            // DC formula: inf x (200 - 100) is not tracked, inf x (200 - 300) clips to 0.
+            QCOMPARE(dc.maxValue, code == ALGO_DFT ? 300.0 : 0.0);
+        }
     }
 
     void aRecordOfOurKind()

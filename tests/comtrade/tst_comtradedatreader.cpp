@@ -1,6 +1,7 @@
 // The .dat reader cuts the file into blocks parsed by several threads: every
 // cut, every number of threads and every way the device hands out its bytes
 // must give the samples and the log that the rules give line by line.
+#include "AllocationCounter.h"
 #include "ComtradeDatReader.h"
 #include "ComtradeReader.h"
 #include "LogCapture.h"
@@ -259,6 +260,68 @@ private slots:
                                                        .arg(why)));
             }
         }
+    }
+
+    // A .cfg may declare a great many empty digital lines: a .dat line too
+    // short for the channels is refused before anything is sized by them,
+    // so it costs the same whatever the channel count, in every thread.
+    void aShortLineCostsNothingPerChannel_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("blockBytes");
+        QTest::newRow("calling thread") << 1 << DatReadOptions().blockBytes;
+        QTest::newRow("three threads, small blocks") << 3 << 600;
+    }
+
+    void aShortLineCostsNothingPerChannel()
+    {
+        QFETCH(int, threads);
+        QFETCH(int, blockBytes);
+        if (!AllocationCounter().available())
+            QSKIP("Counting allocations needs the sanitizer build.");
+        constexpr int kDigital = 200000;
+        QByteArray whole = "9,8000,7";
+        for (int k = 0; k < kDigital; ++k)
+            whole += k == 5 ? ",1" : ",0";
+        whole += '\n';
+        DatReadOptions options;
+        options.threads = threads;
+        options.blockBytes = blockBytes;
+
+        // The bytes allocated while reading shortLines lines "1,0,1" and one
+        // whole line.
+        const auto allocatedFor = [&](int shortLines, size_t* bytes) {
+            QByteArray dat;
+            for (int n = 0; n < shortLines; ++n)
+                dat += "1,0,1\n";
+            dat += whole;
+            QBuffer device(&dat);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            LogCapture log;
+            QVector<ComtradeSample> samples;
+            {
+                AllocationCounter counter;
+                readComtradeDat(&device, 1, kDigital, &samples, options);
+                *bytes = counter.bytes();
+            }
+            QCOMPARE(log.count(QtWarningMsg, "Incomplete sample data line: \"1,0,1\""), shortLines);
+            QCOMPARE(samples.size(), 1);
+            QCOMPARE(samples.at(0).index, 9);
+            QCOMPARE(samples.at(0).analogValues, QVector<double>{7});
+            QCOMPARE(samples.at(0).digitalValues.size(), kDigital);
+            QCOMPARE(samples.at(0).digitalValues.at(5), 1);
+        };
+        size_t few = 0;
+        size_t many = 0;
+        allocatedFor(10, &few);
+        if (QTest::currentTestFailed())
+            return;
+        allocatedFor(210, &many);
+        if (QTest::currentTestFailed())
+            return;
+        // A sample of these channels alone takes 800 KB.
+        const double perLine = (double(many) - double(few)) / 200;
+        QVERIFY2(perLine < 16 * 1024, qPrintable(QString("%1 bytes per short line").arg(perLine)));
     }
 
     // A reader appends and never clears: a second read adds its samples.

@@ -1,5 +1,7 @@
+#include "ComtradeData.h"
 #include "ComtradeReader.h"
 #include "ComtradeWriter.h"
+#include "DeviceState.h"
 #include "FileNames.h"
 #include "LogCapture.h"
 #include "RecordJson.h"
@@ -481,6 +483,60 @@ private slots:
         QVERIFY(back->loaded);
         QCOMPARE(back->reader.config().dcParameters.keys(), QStringList({"DC2", "Iz1", "dc1"}));
         QCOMPARE(back->reader.config().dcParameters.value("DC2").p2, -2.0);
+    }
+
+    // The .hdr names each channel's line as its row will be named when the
+    // record is read (a repeated name with its row number), and a name
+    // never holds "=": every row reads back the parameters written for it.
+    void hdrNamesAreTheRowsNames_data()
+    {
+        QTest::addColumn<QStringList>("names"); // analog channel names
+        QTest::addColumn<QStringList>("parameters"); // "name|p0,p1,p2"
+        QTest::addColumn<QStringList>("dcLines"); // after "[DCParameter]"
+        QTest::addColumn<QStringList>("rows"); // "row|p0,p1,p2" read back
+        QTest::newRow("names equal once cleaned")
+            << QStringList{"DC1", "Ia", "DC1 "} << QStringList{"DC1|1,200,8", "DC1 |0,100,4"}
+            << QStringList{"DC1=1,200,8", "DC13=0,100,4"} << QStringList{"DC1|1,200,8", "DC13|0,100,4"};
+        QTest::newRow("a name repeated")
+            << QStringList{"DC1", "DC1"} << QStringList{"DC1|1,200,8"}
+            << QStringList{"DC1=1,200,8", "DC12=1,200,8"} << QStringList{"DC1|1,200,8", "DC12|1,200,8"};
+        QTest::newRow("a made name that a channel has")
+            << QStringList{"Iz1", "Iz1", "Iz12"} << QStringList{"Iz1|1,1,1", "Iz12|0,2,2"}
+            << QStringList{"Iz1=1,1,1", "Iz12=1,1,1", "Iz123=0,2,2"}
+            << QStringList{"Iz1|1,1,1", "Iz12|1,1,1", "Iz123|0,2,2"};
+        QTest::newRow("= in an entry of no channel")
+            << QStringList{"Ia", "Ub"} << QStringList{"Uz=2|1,0,2"} << QStringList{"Uz2=1,0,2"} << QStringList{};
+        QTest::newRow("an entry of no channel on a channel's name")
+            << QStringList{"DC1", "Ia"} << QStringList{"DC1|1,2,3", "DC=1|4,5,6"} << QStringList{"DC1=1,2,3"}
+            << QStringList{"DC1|1,2,3"};
+    }
+
+    void hdrNamesAreTheRowsNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, parameters);
+        QFETCH(QStringList, dcLines);
+        QFETCH(QStringList, rows);
+        FaultRecord record = smallRecord();
+        record.analogChannelNames = names;
+        record.channelFactors.clear();
+        record.analogChannelValues.clear();
+        for (int i = 0; i < names.size(); ++i) {
+            record.channelFactors << 1.0f;
+            record.analogChannelValues << QStringList{"100", "300", "250", "150", "120"};
+        }
+        for (const QString& entry : parameters)
+            record.dcParameters.insert(entry.section('|', 0, 0), entry.section('|', 1));
+        QCOMPARE(lines(comtradeHdrText(record)),
+                 QStringList({"[DFR]", "ComtradeAlgorithm=DFT", "[DCParameter]"}) + dcLines);
+
+        const auto back = readBack(record);
+        QVERIFY(back->loaded);
+        const ComtradeData data = buildComtradeData(back->reader.config(), back->reader.samples(), ALGO_DCFILTERING);
+        QStringList got;
+        for (auto it = data.dcParameters.cbegin(); it != data.dcParameters.cend(); ++it)
+            got << QStringLiteral("%1|%2,%3,%4").arg(it.key()).arg(it->p0).arg(it->p1).arg(it->p2);
+        QCOMPARE(got, rows);
     }
 
     void recordPaths_data()

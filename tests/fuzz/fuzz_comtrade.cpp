@@ -2,7 +2,8 @@
 // open devices: the input is cut in three at its first two NUL bytes (a
 // missing part is empty). A record that loads goes on through the data
 // building and the row values at a few cursors, under the analysis its
-// .hdr names and one more chosen by the input.
+// .hdr names and one more chosen by the input; every row's extremes must
+// be finite.
 #include "ComtradeAnalysis.h"
 #include "ComtradeData.h"
 #include "ComtradeReader.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -56,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ComtradeConfig& config = reader.config();
     const ComtradeData record = buildComtradeData(config, reader.samples(), kDeviceCodes[size % 8]);
 
+    // The viewer scales by the extremes: they stay finite.
+    for (const ChannelRow& row : record.rows) {
+        if (!std::isfinite(row.maxValue) || !std::isfinite(row.minValue))
+            __builtin_trap();
+    }
+
     const int count = record.times.size();
     const int cursors[][2] = {{0, count - 1}, {2, 3}, {10, 11}, {count / 2, count}, {-1, 12}};
     const int algorithms[] = {plotAlgorithmFromName(config.algorithm, PlotAlgorithmDft), int(size % 8)};
@@ -66,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QVector<double> raw = record.rawSamples.value(row.name);
         for (const int algorithm : algorithms) {
             for (const auto& t : cursors)
-                updateCursorValues(row, t[0], t[1], processed, raw, kinds, algorithm, config.dcParameters);
+                updateCursorValues(row, t[0], t[1], processed, raw, kinds, algorithm, record.dcParameters);
         }
     }
     return 0;

@@ -165,6 +165,99 @@ private slots:
         QVERIFY(log.messages(QtWarningMsg).isEmpty());
     }
 
+    // A frame whose own bytes promise more than ever comes: once it has
+    // waited longer than the stream time-out, the next data drop it (with
+    // its bytes in hex) and are read on their own.
+    void aStalePartialAsduIsDropped_data()
+    {
+        QTest::addColumn<QString>("partial");
+        QTest::newRow("ASDU 10, items cut") << "0A 81 2A 01 FE F1 07 02 06 01 0A 01 02 01 49";
+        QTest::newRow("ASDU 10, 8 bytes") << "0A 81 2A 01 FE F1 07 01";
+        QTest::newRow("ASDU 30, values cut") << "1E 81 1F 01 FE 00 00 00 02 00 03 FF 00";
+        QTest::newRow("ASDU 30, 8 bytes") << "1E 81 1F 01 FE 00 00 00";
+        QTest::newRow("a few bytes") << "0A 81 2A";
+    }
+
+    void aStalePartialAsduIsDropped()
+    {
+        QFETCH(QString, partial);
+        LogCapture log;
+        IEC103MessageDispatcher engine;
+        engine.setAddress(1);
+        engine.setStreamTimeout(100);
+        SignalRecorder recorder(&engine);
+        engine.processData(hex(partial), false);
+        QTest::qWait(250);
+        engine.processData(hex(kFloat), false);
+        QCOMPARE(recorder.texts(), QStringList{"protectValueReady([1];[1.5])"});
+        QCOMPARE(log.messages(QtWarningMsg), QStringList{"Incomplete frame dropped: " + hexText(hex(partial))});
+        // Nothing is left behind: the next answer is read at once.
+        engine.processData(hex(kTwoItems), false);
+        QCOMPARE(recorder.texts().last(), QStringLiteral("protectNameReady([1|2];[Ia|U])"));
+    }
+
+    // Answers that came while a stuck frame waited went into it and end
+    // with it; the time-out counts from the stuck frame's first bytes.
+    void answersBehindAStuckFrameEndWithIt()
+    {
+        LogCapture log;
+        IEC103MessageDispatcher engine;
+        engine.setAddress(1);
+        engine.setStreamTimeout(600);
+        SignalRecorder recorder(&engine);
+        engine.processData(hex("0A 81 2A 01 FE F1 07 01"), false);
+        QTest::qWait(400);
+        engine.processData(hex(kTwoItems), false);
+        QCOMPARE(recorder.count(), 0);
+        QTest::qWait(400);
+        engine.processData(hex(kFloat), false);
+        QCOMPARE(recorder.texts(), QStringList{"protectValueReady([1];[1.5])"});
+        QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+        QVERIFY(log.messages(QtWarningMsg).at(0).endsWith(hexText(hex(kTwoItems))));
+    }
+
+    // Parts that come within the time-out are joined, also when their
+    // whole takes longer: each ASDU's time counts from its own first bytes.
+    void partsWithinTheTimeOutAreJoined()
+    {
+        LogCapture log;
+        IEC103MessageDispatcher engine;
+        engine.setAddress(1);
+        engine.setStreamTimeout(1000);
+        SignalRecorder recorder(&engine);
+        const QByteArray first = hex(kTwoItems);
+        const QByteArray second = hex(kFloat);
+        engine.processData(first.left(10), false);
+        QTest::qWait(700);
+        engine.processData(first.mid(10) + second.left(9), false);
+        QTest::qWait(700);
+        engine.processData(second.mid(9), false);
+        QCOMPARE(recorder.texts(), QStringList({"protectNameReady([1|2];[Ia|U])", "protectValueReady([1];[1.5])"}));
+        QVERIFY(log.messages(QtWarningMsg).isEmpty());
+    }
+
+    // The real time-out: 3000 ms.
+    void theStreamTimeOutIsThreeSeconds()
+    {
+        LogCapture log;
+        IEC103MessageDispatcher engine;
+        QCOMPARE(engine.streamTimeout(), 3000);
+        engine.setAddress(1);
+        SignalRecorder recorder(&engine);
+        const QByteArray answer = hex(kTwoItems);
+        // Within it the parts are joined ...
+        engine.processData(answer.left(12), false);
+        QTest::qWait(1500);
+        engine.processData(answer.mid(12), false);
+        QCOMPARE(recorder.texts(), QStringList{"protectNameReady([1|2];[Ia|U])"});
+        // ... beyond it the short frame is dropped.
+        engine.processData(hex("0A 81 2A 01 FE F1 07 01"), false);
+        QTest::qWait(3200);
+        engine.processData(hex(kFloat), false);
+        QCOMPARE(recorder.texts().last(), QStringLiteral("protectValueReady([1];[1.5])"));
+        QCOMPARE(log.messages(QtWarningMsg), QStringList{"Incomplete frame dropped: 0A 81 2A 01 FE F1 07 01"});
+    }
+
     void theBufferSurvivesWithoutANewLink()
     {
         IEC103MessageDispatcher engine;

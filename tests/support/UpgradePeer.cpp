@@ -1,5 +1,7 @@
 #include "UpgradePeer.h"
 
+#include "HexText.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutexLocker>
@@ -22,11 +24,6 @@ int stepOf(quint8 command)
     case kBurn: return int(UpgradePeer::Step::Burn);
     default: return -1;
     }
-}
-
-QString hexOf(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
 // "S3", "s1", ...: the type digit's value, then the bytes of the hex pairs.
@@ -260,7 +257,7 @@ QList<PeerReply> UpgradePeer::answer(const QByteArray& frame)
     QMutexLocker lock(&m_mutex);
     m_frameTimesNs << now;
     const auto refuse = [&](const QString& why) {
-        m_problems << why + QStringLiteral(": ") + hexOf(frame);
+        m_problems << why + QStringLiteral(": ") + hexText(frame);
         m_answerNs += clock.nsecsElapsed();
         return QList<PeerReply>{};
     };

@@ -2,6 +2,7 @@
 
 #include "ConnectionWidget.h"
 #include "DeviceUpgradeWidget.h"
+#include "ModalDriver.h"
 #include "NetworkInterfaces.h"
 #include "SettingsManager.h"
 #include "TcpServer.h"
@@ -11,21 +12,16 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 // An image whose S-record file has 45 lines: a header, 43 records of 32
@@ -51,99 +47,36 @@ inline QList<NetworkInterfaceInfo> loopbackOnly()
     return {lo};
 }
 
-// Answers the modal dialogs as a user would: the file dialog with the file
-// the test chose (or Cancel), every message box by closing it, after
-// noting its title and text.
-class UpgradeDialogs : public QObject
+// What the window's dialogs show, as the modal driver keeps them: the file
+// dialog with its caption and filter, and each note with its title, text,
+// seconds and icon.
+inline QString srecFileDialog()
 {
-public:
-    struct Note
-    {
-        QString title;
-        QString text;
-    };
-
-    UpgradeDialogs()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(20);
-    }
-
-    // The next file dialog: path typed into its name field and Enter, or
-    // Cancel for an empty path. openedIn receives the folder it opened in.
-    void answerFileDialog(const QString& path)
-    {
-        m_filePath = path;
-        m_fileAnswered = false;
-        m_answerFile = true;
-    }
-    bool fileDialogAnswered() const { return m_fileAnswered; }
-    QString openedIn() const { return m_openedIn; }
-
-    QList<Note> notes() const { return m_notes; }
-    int count() const { return m_notes.size(); }
-    bool waitFor(int count, int timeoutMs = 5000) const
-    {
-        return QTest::qWaitFor([&] { return m_notes.size() >= count; }, timeoutMs);
-    }
-
-private:
-    void poll()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || !modal->isVisible())
-            return;
-        m_last = modal;
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            m_openedIn = files->directory().absolutePath();
-            if (!m_answerFile || m_filePath.isEmpty()) {
-                QTest::keyClick(files, Qt::Key_Escape);
-            } else {
-                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                name->setText(m_filePath);
-                QTest::keyClick(name, Qt::Key_Return);
-            }
-            m_answerFile = false;
-            m_fileAnswered = true;
-            return;
-        }
-        auto* dialog = qobject_cast<QDialog*>(modal);
-        if (!dialog)
-            return;
-        QStringList texts;
-        const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
-        for (const QLabel* label : labels) {
-            if (!label->text().isEmpty())
-                texts << label->text();
-        }
-        m_notes.append({dialog->windowTitle(), texts.join(QLatin1Char('\n'))});
-        dialog->reject();
-    }
-
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-    QString m_filePath;
-    bool m_answerFile = false;
-    bool m_fileAnswered = false;
-    QString m_openedIn;
-    QList<Note> m_notes;
-};
+    return QStringLiteral("file|Select File|*.srec (*.srec)");
+}
+inline QString upgradeNote(const QString& title, const QString& text, const QString& icon)
+{
+    return ModalDriver::message(title, text, 10, icon);
+}
 
 // The upgrade window as the main window creates it (no parent,
 // application-modal), kept on loopback: the form holds 127.0.0.1 before
 // anything starts, the server listens on 127.0.0.1 only and the announcer
 // binds on loopback from a free port (the peer holds 1032 on this host).
+// Its dialogs are answered by the steps the test gives dialogs; one beyond
+// them is kept as unexpected and cancelled.
 class UpgradeWindow
 {
 public:
-    explicit UpgradeWindow(int announceIntervalMs = UdpBroadcaster::kIntervalMs)
+    explicit UpgradeWindow(int announceIntervalMs = UdpBroadcaster::kIntervalMs,
+                           int serialReadTimeoutMs = Upgrade::kSerialReadTimeoutMs)
     {
         SettingsManager* settings = SettingsManager::instance();
         settings->clear();
         settings->setValue(QStringLiteral("Connection/ConnectionType"), true);
         settings->setValue(QStringLiteral("Connection/LastIP"), QStringLiteral("127.0.0.1"));
 
-        window = std::make_unique<DeviceUpgradeWidget>(nullptr);
+        window = std::make_unique<DeviceUpgradeWidget>(nullptr, serialReadTimeoutMs);
         window->setWindowModality(Qt::ApplicationModal);
         form = window->findChild<ConnectionWidget*>();
         server = window->findChild<TcpServer*>();
@@ -203,12 +136,29 @@ public:
 
     void click(QAbstractButton* b) const { QTest::mouseClick(b, Qt::LeftButton); }
 
-    // Select File, the file typed into the file dialog.
-    bool selectFile(const QString& path)
+    // Select File: the path filled into the file dialog, or the dialog
+    // cancelled for an empty path; noteSteps answer what the window shows
+    // next (ModalDriver::script).
+    bool selectFile(const QString& path, const QStringList& noteSteps = {})
     {
-        dialogs.answerFileDialog(path);
+        const int before = dialogs.seen().size();
+        if (path.isEmpty())
+            dialogs.cancel();
+        else
+            dialogs.file(path);
+        dialogs.script(noteSteps);
         click(button("selectButton"));
-        return dialogs.fileDialogAnswered();
+        return dialogs.seen().size() > before && dialogs.seen().at(before).kind == QLatin1String("file");
+    }
+    // The folder the last file dialog opened in.
+    QString fileDialogFolder() const
+    {
+        const QList<ModalDriver::Seen> seen = dialogs.seen();
+        for (int i = seen.size() - 1; i >= 0; --i) {
+            if (seen[i].kind == QLatin1String("file"))
+                return seen[i].folder;
+        }
+        return {};
     }
 
     // Connect over Ethernet, the form holding 127.0.0.1.
@@ -219,7 +169,7 @@ public:
         if (!ethernet->isChecked() || ip->text() != QLatin1String("127.0.0.1") || !form->isVisible())
             return false;
         click(formButton("connectButton"));
-        return server->isListening() || dialogs.count() > 0;
+        return server->isListening() || !dialogs.seen().isEmpty();
     }
 
     // Connect over the serial port (a pty the form is told of, as a plugged-in adapter).
@@ -241,7 +191,7 @@ public:
                                timeoutMs);
     }
 
-    UpgradeDialogs dialogs;
+    ModalDriver dialogs;
     std::unique_ptr<DeviceUpgradeWidget> window;
     ConnectionWidget* form = nullptr;
     TcpServer* server = nullptr;

@@ -200,7 +200,7 @@ void TestAsduParser::blanksOnlyDoNothing()
         QTest::mouseClick(widget.parseButton(), Qt::LeftButton);
     }
     QTest::qWait(50);
-    QVERIFY(dialogs.seen.isEmpty());
+    QVERIFY(dialogs.seen().isEmpty());
     QVERIFY(capture.messages(QtWarningMsg).isEmpty());
     QCOMPARE(widget.itemTable()->model()->rowCount(), 2);
     QCOMPARE(widget.hexView()->toPlainText(), hexView);
@@ -225,16 +225,12 @@ void TestAsduParser::parseErrorKeepsTable()
     const QString hexView = widget.hexView()->toPlainText();
 
     ModalDriver dialogs;
-    dialogs.then(&ModalDriver::pressOk);
+    dialogs.ok();
     widget.hexInput()->setText(input);
     QTest::mouseClick(widget.parseButton(), Qt::LeftButton);
-    QCOMPARE(dialogs.seen.size(), 1);
-    const ModalDriver::Seen error = dialogs.seen.at(0);
-    QCOMPARE(error.title, QStringLiteral("Parse Error"));
-    QVERIFY2(error.text.startsWith(QStringLiteral("Failed to parse the ASDU. Please check the hex format and length.")),
-             qPrintable(error.text));
-    QVERIFY(error.text.contains(QStringLiteral("(10s)")));
-    QCOMPARE(error.icon, QIcon(QStringLiteral(":/icon/failure.png")).pixmap(48, 48).toImage());
+    QCOMPARE(dialogs.lines(),
+             QStringList{ModalDriver::message(
+                 "Parse Error", "Failed to parse the ASDU. Please check the hex format and length.", 10, "failure")});
     QCOMPARE(tableRows(widget.itemTable()->model()), rows);
     QCOMPARE(widget.hexView()->toPlainText(), hexView);
     QCOMPARE(widget.hexInput()->text(), input);
@@ -248,7 +244,7 @@ void TestAsduParser::noItems()
     ModalDriver dialogs;
     widget.hexInput()->setText(QStringLiteral("0A 81 2A 01 FE F1 00 00"));
     widget.parseInput();
-    QVERIFY(dialogs.seen.isEmpty());
+    QVERIFY(dialogs.seen().isEmpty());
     QCOMPARE(widget.itemTable()->model()->rowCount(), 0);
     QCOMPARE(widget.itemTable()->model()->columnCount(), 8);
     QCOMPARE(widget.hexView()->toPlainText(), QStringLiteral("0A 81 2A 01 FE F1 00 00\n"));
@@ -268,10 +264,10 @@ void TestAsduParser::dataFromAFrameLog()
     // A selection that is no ASDU: its hex in the input, the error, the
     // table as before.
     ModalDriver dialogs;
-    dialogs.then(&ModalDriver::pressCancel);
+    dialogs.cancel();
     widget.onDataChanged(hex("ab cd"));
     QCOMPARE(widget.hexInput()->text(), QStringLiteral("AB CD"));
-    QCOMPARE(dialogs.seen.size(), 1);
+    QCOMPARE(dialogs.seen().size(), 1);
     QCOMPARE(tableRows(widget.itemTable()->model()).size(), 2);
 }
 

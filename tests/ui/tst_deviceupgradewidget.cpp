@@ -5,13 +5,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLayout>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace {
 
-const QString kInvalidTitle = QStringLiteral("Invalid file");
-const QString kInvalidText = QStringLiteral("The selected SREC file is invalid.");
+const QString kInvalidNote =
+    upgradeNote(QStringLiteral("Invalid file"), QStringLiteral("The selected SREC file is invalid."), "failure");
+
+// What the icon resource shows, at a size both sides can give.
+QImage iconImage(const QIcon& icon)
+{
+    return icon.pixmap(32, 32).toImage();
+}
 
 QStringList validLines()
 {
@@ -48,7 +58,10 @@ private slots:
         QVERIFY(w.show());
         DeviceUpgradeWidget& window = *w.window;
         QCOMPARE(window.windowTitle(), QString("Device Upgrade"));
-        QVERIFY(!window.windowIcon().isNull());
+        // The upgrade icon itself, not the application's in its place.
+        QVERIFY(QFile::exists(":/icon/upgrade.png"));
+        QVERIFY(!iconImage(QIcon(":/icon/upgrade.png")).isNull());
+        QCOMPARE(iconImage(window.windowIcon()), iconImage(QIcon(":/icon/upgrade.png")));
         QVERIFY(window.isWindow());
         QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -67,13 +80,15 @@ private slots:
         for (const QLabel* label : window.findChild<QGroupBox*>("fileGroup")->findChildren<QLabel*>())
             labels << label->text();
         QCOMPARE(labels, QStringList({"File Name:", "File Size:", "Download Progress:"}));
-        const QList<QPair<const char*, QString>> buttons{{"selectButton", "Select File"},
-                                                         {"testButton", "Connection Test"},
-                                                         {"downloadButton", "Download Program"},
-                                                         {"burnButton", "Burn Program"}};
-        for (const auto& b : buttons) {
-            QCOMPARE(w.button(b.first)->text(), b.second);
-            QVERIFY2(!w.button(b.first)->icon().availableSizes().isEmpty(), b.first);
+        const QList<std::tuple<const char*, QString, QString>> buttons{
+            {"selectButton", "Select File", ":/icon/open.png"},
+            {"testButton", "Connection Test", ":/icon/connection.png"},
+            {"downloadButton", "Download Program", ":/icon/download.png"},
+            {"burnButton", "Burn Program", ":/icon/burn-chip.png"}};
+        for (const auto& [name, text, icon] : buttons) {
+            QCOMPARE(w.button(name)->text(), text);
+            QVERIFY2(QFile::exists(icon), qPrintable(icon));
+            QCOMPARE(iconImage(w.button(name)->icon()), iconImage(QIcon(icon)));
         }
         for (const char* name : {"filePathEdit", "fileNameEdit", "fileSizeEdit"}) {
             QVERIFY(w.field(name)->isReadOnly());
@@ -138,14 +153,15 @@ private slots:
         QVERIFY(w.field("fileSizeEdit")->text().endsWith(" KB"));
         QCOMPARE(w.session->lines(), validLines());
         QCOMPARE(SettingsManager::instance()->value("DeviceUpgrade/SrecDir").toString(), folder.path());
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
         // No link: Download stays disabled.
         QCOMPARE(w.enabledButtons(), QString("select"));
 
         // The next dialog opens where the last file came from.
         QVERIFY(w.selectFile(QString()));
-        QCOMPARE(w.dialogs.openedIn(), folder.path());
+        QCOMPARE(w.fileDialogFolder(), folder.path());
         QCOMPARE(w.field("filePathEdit")->text(), path);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog(), srecFileDialog()}));
     }
 
     void acceptedFiles_data()
@@ -171,7 +187,7 @@ private slots:
         UpgradeWindow w;
         QVERIFY(w.show());
         QVERIFY(w.selectFile(path));
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
         QCOMPARE(w.session->lines(), lines);
         QCOMPARE(w.field("filePathEdit")->text(), path);
     }
@@ -219,10 +235,8 @@ private slots:
         const QString size = w.field("fileSizeEdit")->text();
 
         const QString bad = folder.writeText(content, "bad.srec");
-        QVERIFY(w.selectFile(bad));
-        QVERIFY(w.dialogs.waitFor(1));
-        QCOMPARE(w.dialogs.notes().first().title, kInvalidTitle);
-        QVERIFY2(w.dialogs.notes().first().text.startsWith(kInvalidText), qPrintable(w.dialogs.notes().first().text));
+        QVERIFY(w.selectFile(bad, {"ok"}));
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog(), srecFileDialog(), kInvalidNote}));
         QVERIFY2(w.log().last().startsWith(reason), qPrintable(w.log().last()));
         QCOMPARE(w.field("filePathEdit")->text(), first);
         QCOMPARE(w.field("fileNameEdit")->text(), QString("first.srec"));
@@ -251,11 +265,11 @@ private slots:
         QVERIFY(w.selectFile(path));
         SettingsManager::instance()->setValue("DeviceUpgrade/SrecDir", QDir::tempPath());
         QVERIFY(w.selectFile(QString()));
-        QCOMPARE(w.dialogs.openedIn(), QDir(QDir::tempPath()).absolutePath());
+        QCOMPARE(w.fileDialogFolder(), QDir(QDir::tempPath()).absolutePath());
         QCOMPARE(SettingsManager::instance()->value("DeviceUpgrade/SrecDir").toString(), QDir::tempPath());
         QCOMPARE(w.field("filePathEdit")->text(), path);
         QCOMPARE(w.session->lines(), validLines());
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog(), srecFileDialog()}));
         QVERIFY(w.log().isEmpty());
     }
 
@@ -282,7 +296,7 @@ private slots:
             QCOMPARE(w.progressBar()->value(), 0);
         }
         QTest::qWait(50);
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
         QCOMPARE(w.session->lines(), validLines());
     }
 
@@ -290,13 +304,14 @@ private slots:
     {
         UpgradeWindow w;
         QVERIFY(w.show());
+        w.dialogs.ok();
         QVERIFY(w.pressConnectSerial("/nonexistent/ttyZ9"));
-        QVERIFY(w.dialogs.waitFor(1));
-        QCOMPARE(w.dialogs.notes().first().title, QString("Disconnected"));
-        QVERIFY(w.dialogs.notes().first().text.startsWith(
-            "Failed to open the serial port. Please check if it is already in use."));
+        QVERIFY(w.dialogs.waitForSeen(1));
         QTest::qWait(100);
-        QCOMPARE(w.dialogs.count(), 1);
+        QCOMPARE(w.dialogs.lines(),
+                 QStringList({upgradeNote("Disconnected",
+                                          "Failed to open the serial port. Please check if it is already in use.",
+                                          "failure")}));
         QCOMPARE(w.enabledButtons(), QString("select"));
         QVERIFY(w.form->isVisible());
         QVERIFY(!w.log().contains("Connection established successfully."));
@@ -319,7 +334,8 @@ private slots:
         w.window->onStartConecting(true, addr, 19200, 1);
         QVERIFY(!w.server->isListening());
         QVERIFY(!w.announcer->isRunning());
-        QCOMPARE(w.dialogs.count(), 0);
+        QTest::qWait(50);
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 };
 

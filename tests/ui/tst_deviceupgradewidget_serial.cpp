@@ -1,8 +1,11 @@
 #include "GuiTestMain.h"
 #include "HexText.h"
+#include "LogCapture.h"
 #include "UpgradeWindowFixture.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 using Step = UpgradePeer::Step;
 using Fault = UpgradePeer::Fault;
@@ -12,6 +15,8 @@ Q_DECLARE_METATYPE(UpgradePeer::Fault)
 namespace {
 
 const QString kEstablished = QStringLiteral("Connection established successfully.");
+// Short, so a silent device does not hold the link's thread long.
+constexpr int kShortReadTimeoutMs = 300;
 
 QList<int> commands(const UpgradePeer& peer)
 {
@@ -93,7 +98,56 @@ private slots:
         QVERIFY(w.log().contains(QStringLiteral("FD E1 59 45 53")));
         QCOMPARE(peer.receivedData(), upgradeImage());
         QCOMPARE(peer.lineCount(), 45);
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
+    }
+
+    // A device that takes 4 s over each reply is still heard: the link
+    // waits up to 15 s for every one.
+    void slowDeviceIsWaitedFor()
+    {
+        UpgradePeer peer(0xFD);
+        peer.setAnswerDelay(4000);
+        const QString port = peer.openSerial();
+        QVERIFY(!port.isEmpty());
+        UpgradeWindow w;
+        QVERIFY(w.show());
+        QVERIFY(w.pressConnectSerial(port));
+        QVERIFY(w.waitForLinkUp());
+        QElapsedTimer clock;
+        clock.start();
+        w.click(w.button("testButton"));
+        QVERIFY(w.waitForLog("Device is online!", 10000));
+        QVERIFY(clock.elapsed() >= 3900);
+        QVERIFY(w.log().contains(QStringLiteral("FD E1 59 45 53")));
+        QCOMPARE(w.enabledButtons(), QString("select test"));
+        QVERIFY2(peer.problems().isEmpty(), qPrintable(peer.problems().join('\n')));
+        QCOMPARE(w.dialogs.lines(), QStringList());
+    }
+
+    // A port that failed to open, dropped by the next start before the
+    // window heard of it: its failure is no longer the window's news.
+    void staleOpenErrorIsDropped()
+    {
+        UpgradePeer peer(0xFD);
+        const QString port = peer.openSerial();
+        QVERIFY(!port.isEmpty());
+        UpgradeWindow w(UdpBroadcaster::kIntervalMs, kShortReadTimeoutMs);
+        QVERIFY(w.show());
+        LogCapture messages;
+        w.window->onStartConecting(false, "/nonexistent/ttyZ9", 38400, 1);
+        // Waits without turning the event loop: the failure stays queued for the window.
+        QElapsedTimer clock;
+        clock.start();
+        while (!messages.contains(QtWarningMsg, "Failed to open port /nonexistent/ttyZ9") && clock.elapsed() < 5000)
+            QThread::msleep(5);
+        QVERIFY(messages.contains(QtWarningMsg, "Failed to open port /nonexistent/ttyZ9"));
+        w.window->onStartConecting(false, port, 38400, 1);
+        QVERIFY(w.waitForLinkUp());
+        QTest::qWait(100);
+        QCOMPARE(w.dialogs.lines(), QStringList());
+        w.click(w.button("testButton"));
+        QVERIFY(w.waitForLog("Device is online!"));
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     // The serial device is always 0xFD, whatever CPU number the start carries.
@@ -110,8 +164,7 @@ private slots:
         UpgradePeer peer(0xFD);
         const QString port = peer.openSerial();
         QVERIFY(!port.isEmpty());
-        UpgradeWindow w;
-        w.window->setSerialReadTimeout(300);
+        UpgradeWindow w(UdpBroadcaster::kIntervalMs, kShortReadTimeoutMs);
         QVERIFY(w.show());
         w.window->onStartConecting(false, port, 38400, cpu);
         QVERIFY(w.waitForLinkUp());
@@ -144,11 +197,11 @@ private slots:
         peer.setFault(step, 0, fault);
         const QString port = peer.openSerial();
         QVERIFY(!port.isEmpty());
-        UpgradeWindow w;
-        // Short, so a silent device does not hold the link's thread long.
-        w.window->setSerialReadTimeout(300);
+        UpgradeWindow w(UdpBroadcaster::kIntervalMs, kShortReadTimeoutMs);
         QVERIFY(w.show());
         QVERIFY(w.selectFile(m_path));
+        if (fault == Fault::Drop)
+            w.dialogs.ok();
         QVERIFY(w.pressConnectSerial(port));
         QVERIFY(w.waitForLinkUp());
         w.click(w.button("downloadButton"));
@@ -159,10 +212,7 @@ private slots:
         const int framesBefore = peer.frames().size();
 
         if (fault == Fault::Drop) {
-            QVERIFY(w.dialogs.waitFor(1));
-            QCOMPARE(w.dialogs.notes().first().title, QString("Disconnected"));
-            QVERIFY(w.dialogs.notes().first().text.startsWith(
-                "The device is not connected. Please connect the device first."));
+            QVERIFY(w.dialogs.waitForSeen(2));
             QCOMPARE(w.enabledButtons(), QString("select"));
             QCOMPARE(w.progressBar()->value(), 0);
             QVERIFY(w.form->isVisible());
@@ -184,7 +234,12 @@ private slots:
         QTest::qWait(150);
         QCOMPARE(peer.frames().size(), framesBefore);
         QVERIFY2(peer.problems().isEmpty(), qPrintable(peer.problems().join('\n')));
-        QCOMPARE(w.dialogs.count(), fault == Fault::Drop ? 1 : 0);
+        QStringList dialogs{srecFileDialog()};
+        if (fault == Fault::Drop) {
+            dialogs << upgradeNote("Disconnected", "The device is not connected. Please connect the device first.",
+                                   "warning");
+        }
+        QCOMPARE(w.dialogs.lines(), dialogs);
     }
 
     void closingDuringDownload()
@@ -194,8 +249,7 @@ private slots:
         peer.setFault(Step::Data, 0, Fault::Silent);
         const QString port = peer.openSerial();
         QVERIFY(!port.isEmpty());
-        UpgradeWindow w;
-        w.window->setSerialReadTimeout(300);
+        UpgradeWindow w(UdpBroadcaster::kIntervalMs, kShortReadTimeoutMs);
         QVERIFY(w.show());
         QVERIFY(w.selectFile(m_path));
         QVERIFY(w.pressConnectSerial(port));
@@ -206,7 +260,7 @@ private slots:
         QVERIFY(w.window->close());
         QCOMPARE(w.finished, 1);
         QTest::qWait(200);
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
         QVERIFY(w.log().isEmpty());
         QCOMPARE(w.progressBar()->value(), 0);
         QCOMPARE(w.enabledButtons(), QString("select"));

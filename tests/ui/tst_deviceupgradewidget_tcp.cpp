@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <functional>
+
 using Step = UpgradePeer::Step;
 using Fault = UpgradePeer::Fault;
 Q_DECLARE_METATYPE(UpgradePeer::Step)
@@ -17,7 +19,9 @@ Q_DECLARE_METATYPE(UpgradePeer::Fault)
 namespace {
 
 const QString kEstablished = QStringLiteral("Connection established successfully.");
-const QString kNotConnected = QStringLiteral("The device is not connected. Please connect the device first.");
+const QString kNotConnectedNote = upgradeNote(
+    QStringLiteral("Disconnected"), QStringLiteral("The device is not connected. Please connect the device first."),
+    QStringLiteral("warning"));
 
 // The commands of the frames the peer received, in order.
 QList<int> commands(const UpgradePeer& peer)
@@ -103,9 +107,7 @@ private:
         case Fault::None:
             QFAIL("not a fault");
         case Fault::Drop:
-            QVERIFY(w.dialogs.waitFor(1));
-            QCOMPARE(w.dialogs.notes().first().title, QString("Disconnected"));
-            QVERIFY(w.dialogs.notes().first().text.startsWith(kNotConnected));
+            QVERIFY(w.dialogs.waitForSeen(2));
             QCOMPARE(w.enabledButtons(), QString("select"));
             QCOMPARE(w.progressBar()->value(), 0);
             QCOMPARE(w.session->lineIndex(), 0);
@@ -144,8 +146,10 @@ private:
         QTest::qWait(150);
         QCOMPARE(peer.frames().size(), framesBefore);
         QVERIFY2(peer.problems().isEmpty(), qPrintable(peer.problems().join('\n')));
-        if (fault != Fault::Drop)
-            QCOMPARE(w.dialogs.count(), 0);
+        QStringList dialogs{srecFileDialog()};
+        if (fault == Fault::Drop)
+            dialogs << kNotConnectedNote;
+        QCOMPARE(w.dialogs.lines(), dialogs);
     }
 
 private slots:
@@ -236,7 +240,7 @@ private slots:
             QVERIFY2(at > 0, qPrintable(hexText(frame.bytes)));
             QVERIFY(finalLog.at(at - 1).endsWith(QStringLiteral(" TCP Sent (%1):").arg(frame.bytes.size())));
         }
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
     }
 
     void faults_data()
@@ -277,6 +281,8 @@ private slots:
         UpgradeWindow w(50);
         QVERIFY(w.show());
         QVERIFY(w.selectFile(m_path));
+        if (fault == Fault::Drop)
+            w.dialogs.ok();
         QVERIFY(w.pressConnectEthernet());
         QVERIFY(w.waitForLinkUp());
         runUntilFault(w, peer, step, occurrence, fault);
@@ -303,7 +309,7 @@ private slots:
         QCOMPARE(w.finished, 1);
         QVERIFY(peer.relay().waitForLink(false));
         QTest::qWait(200);
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
         QVERIFY(w.log().isEmpty());
         QCOMPARE(w.progressBar()->value(), 0);
         QCOMPARE(w.session->lineIndex(), 0);
@@ -328,7 +334,7 @@ private slots:
         QVERIFY(w.waitForLog("Download completed!", 10000));
         QCOMPARE(again.receivedData(), upgradeImage());
         QVERIFY(again.problems().isEmpty());
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
         QCOMPARE(w.finished, 1);
     }
 
@@ -353,8 +359,45 @@ private slots:
         QCOMPARE(w.enabledButtons(), QString("select"));
         QCOMPARE(w.progressBar()->value(), 0);
         QCOMPARE(peer.count(Step::Data), 1);
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
         QCOMPARE(w.finished, 1);
+    }
+
+    // The device address is the last part of the address entered, read in
+    // decimal like the whole address: "010" is 10, never octal 8.
+    void deviceAddressOfTheAddressEntered_data()
+    {
+        QTest::addColumn<QString>("addr");
+        QTest::addColumn<int>("address");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("one digit") << "127.0.0.1" << 1 << "127.0.0.1";
+        QTest::newRow("two digits") << "127.0.0.42" << 42 << "127.0.0.42";
+        QTest::newRow("three digits") << "127.0.0.254" << 254 << "127.0.0.254";
+        QTest::newRow("leading zeros") << "127.0.0.002" << 2 << "127.0.0.2";
+        QTest::newRow("leading zero, not octal") << "127.0.0.010" << 10 << "127.0.0.10";
+        QTest::newRow("zeros in every part") << "127.000.000.099" << 99 << "127.0.0.99";
+    }
+    void deviceAddressOfTheAddressEntered()
+    {
+        QFETCH(QString, addr);
+        QFETCH(int, address);
+        QFETCH(QString, target);
+        // Nothing is announced: the first datagram would go out after an hour.
+        UpgradeWindow w(3600 * 1000);
+        QSignalSpy sent(w.announcer, &UdpBroadcaster::dataSent);
+        QVERIFY(w.show());
+        w.window->onStartConecting(true, addr, 19200, 1);
+        QVERIFY(w.server->isListening());
+        QVERIFY(w.announcer->isRunning());
+        QCOMPARE(w.session->deviceAddress(), address);
+        QStringList targets;
+        for (const QHostAddress& a : w.announcer->targets())
+            targets << a.toString();
+        QCOMPARE(targets, QStringList({target}));
+        QVERIFY(w.window->close());
+        QVERIFY(!w.announcer->isRunning());
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     // A closed window stops waiting: no device is adopted on 1064 afterwards.
@@ -376,27 +419,18 @@ private slots:
         late.connectTo(Upgrade::kListenPort);
         QVERIFY(!late.waitForLink(true, 300));
         QVERIFY(w.log().isEmpty());
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
-    void deviceFromAnotherAddressIsRefused_data()
-    {
-        QTest::addColumn<bool>("dualStack");
-        QTest::newRow("IPv4 on loopback") << false;
-        // As the window listens by itself: on every address, where the
-        // dual-stack socket sees the peers as IPv4-mapped addresses.
-        QTest::newRow("every address, mapped peers") << true;
-    }
+    // The peer address as a dual-stack server sees it (IPv4-mapped) is
+    // tst_tcpconnection's; here the server listens on 127.0.0.1 alone.
     void deviceFromAnotherAddressIsRefused()
     {
-        QFETCH(bool, dualStack);
         UpgradePeer device(1);
         RelayPeer stranger;
         QVERIFY(stranger.setLocalAddress(QHostAddress("127.0.0.2")));
         QSignalSpy strangerDown(&stranger, &RelayPeer::linkDown);
         UpgradeWindow w(100);
-        if (dualStack)
-            w.server->setListenAddress(QHostAddress::Any);
         QVERIFY(w.show());
         LogCapture messages;
         QVERIFY(w.pressConnectEthernet());
@@ -416,7 +450,7 @@ private slots:
         QCOMPARE(w.logCount(kEstablished), 1);
         w.click(w.button("testButton"));
         QVERIFY(w.waitForLog("Device is online!"));
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     // Two devices connect before the window sees either: the first becomes the link, the second is closed.
@@ -448,7 +482,7 @@ private slots:
         RelayPeer third;
         third.connectTo(Upgrade::kListenPort);
         QVERIFY(!third.waitForLink(true, 300));
-        QCOMPARE(w.dialogs.count(), 0);
+        QCOMPARE(w.dialogs.lines(), QStringList());
     }
 
     void portInUse()
@@ -457,11 +491,12 @@ private slots:
         QVERIFY(holder.listen(QHostAddress::LocalHost, Upgrade::kListenPort));
         UpgradeWindow w(50);
         QVERIFY(w.show());
+        w.dialogs.ok();
         QVERIFY(w.pressConnectEthernet());
-        QVERIFY(w.dialogs.waitFor(1));
-        QCOMPARE(w.dialogs.notes().first().title, QString("Disconnected"));
-        QVERIFY(w.dialogs.notes().first().text.startsWith(
-            "Port listening error. Please check if port 1064 is already in use."));
+        QCOMPARE(w.dialogs.lines(),
+                 QStringList({upgradeNote("Disconnected",
+                                          "Port listening error. Please check if port 1064 is already in use.",
+                                          "warning")}));
         QVERIFY(!w.server->isListening());
         QVERIFY(!w.announcer->isRunning());
         QCOMPARE(w.enabledButtons(), QString("select"));
@@ -481,10 +516,10 @@ private slots:
         device.connectTo(Upgrade::kListenPort);
         QVERIFY(w.waitForLinkUp());
         QVERIFY(!w.form->isVisible());
+        w.dialogs.ok();
         device.relay().dropLink();
-        QVERIFY(w.dialogs.waitFor(1));
-        QCOMPARE(w.dialogs.notes().first().title, QString("Disconnected"));
-        QVERIFY(w.dialogs.notes().first().text.startsWith(kNotConnected));
+        QVERIFY(w.dialogs.waitForSeen(2));
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog(), kNotConnectedNote}));
         QVERIFY(w.form->isVisible());
         QCOMPARE(w.enabledButtons(), QString("select"));
 
@@ -496,7 +531,7 @@ private slots:
         w.click(w.button("testButton"));
         QVERIFY(w.waitForLog("Device is online!"));
         QCOMPARE(again.count(Step::Online), 1);
-        QCOMPARE(w.dialogs.count(), 1);
+        QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog(), kNotConnectedNote}));
     }
 };
 

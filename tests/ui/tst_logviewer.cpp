@@ -122,6 +122,7 @@ void TestLogViewer::showsTheWholeFile()
     QCOMPARE(viewer.textView()->document()->blockCount(), 2);
     QVERIFY(shown(viewer).endsWith(QStringLiteral("two")));
     QVERIFY(viewer.textView()->textCursor().atEnd());
+    QCOMPARE(viewer.textView()->horizontalScrollBar()->value(), 0);
     QVERIFY(viewer.refreshTimer()->isActive());
     QCOMPARE(viewer.refreshTimer()->interval(), 3000);
     QVERIFY(viewer.textView()->isReadOnly());
@@ -166,6 +167,17 @@ void TestLogViewer::toolBar()
     QVERIFY(viewer.textView()->textCursor().atEnd());
     QVERIFY(bar->value() > 0);
     QVERIFY(viewport.contains(viewer.textView()->cursorRect()));
+
+    // Following the end keeps the view where the user scrolled it sideways.
+    QVERIFY(appendTo(m_path, "long " + QByteArray(300, 'x') + " end\n"));
+    viewer.refreshLog();
+    QScrollBar* sideways = viewer.textView()->horizontalScrollBar();
+    QVERIFY(sideways->maximum() > 100);
+    sideways->setValue(50);
+    QVERIFY(appendTo(m_path, "another long " + QByteArray(300, 'y') + " end\n"));
+    viewer.refreshLog();
+    QCOMPARE(sideways->value(), 50);
+    QVERIFY(viewer.textView()->textCursor().atEnd());
 }
 
 void TestLogViewer::refreshWithNothingNew()
@@ -275,6 +287,7 @@ void TestLogViewer::clearKeepsFollowing()
     QVERIFY(appendTo(m_path, "newer\n"));
     viewer.refreshLog();
     QCOMPARE(shown(viewer), QStringLiteral("newer"));
+    QVERIFY(!viewer.textView()->document()->isUndoRedoEnabled());
 }
 
 void TestLogViewer::highlighter_data()
@@ -319,14 +332,10 @@ void TestLogViewer::unopenableFile()
     LogViewerWidget viewer;
     {
         ModalDriver dialogs;
-        dialogs.then(&ModalDriver::pressOk);
+        dialogs.ok();
         viewer.openLog(missing);
-        QCOMPARE(dialogs.seen.size(), 1);
-        const ModalDriver::Seen note = dialogs.seen.at(0);
-        QCOMPARE(note.title, QStringLiteral("Error"));
-        QVERIFY2(note.text.startsWith(QStringLiteral("Failed to open log file:\n") + missing), qPrintable(note.text));
-        QVERIFY(note.text.contains(QStringLiteral("(10s)")));
-        QCOMPARE(note.icon, QIcon(QStringLiteral(":/icon/failure.png")).pixmap(48, 48).toImage());
+        QCOMPARE(dialogs.lines(),
+                 QStringList{ModalDriver::message("Error", "Failed to open log file:\n" + missing, 10, "failure")});
     }
     QVERIFY(!viewer.refreshTimer()->isActive());
     QCOMPARE(shown(viewer), QString());

@@ -4,8 +4,11 @@
 #include "LogCapture.h"
 #include "LogWidget.h"
 #include "ModalDriver.h"
+#include "PageTestKit.h"
+#include "FileHelpers.h"
 #include "Translations.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -81,15 +84,6 @@ void replaceFile(QWidget* dialog)
         QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
 }
 
-// Receives the folder a saved file offers to open.
-class FolderOpener : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void openUrl(const QUrl& url) { urls << url; }
-};
 
 } // namespace
 
@@ -99,18 +93,19 @@ class TestLogWidget : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void recordHtml_data();
     void recordHtml();
     void headerAndCount();
     void backgroundsAndHighlights();
+    void viewShowsTheRecordHtml();
     void toolBar();
     void filterKeepsArrivalOrder();
     void autoScroll();
     void capDropsOnlyTheOldest_data();
     void capDropsOnlyTheOldest();
     void capAtTheRealMaximum();
+    void capKeepsTheLinesInView();
     void clearDropsEverything();
 
     void parseSelection_data();
@@ -129,19 +124,15 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    FolderOpener m_opener;
+    FolderCatcher m_folders; // no file manager starts
 };
 
 void TestLogWidget::initTestCase()
 {
     initZevoResources();
     QVERIFY(m_dir.isValid());
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opener, "openUrl");
-}
-
-void TestLogWidget::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    // Made at start-up by the program: the save dialogs propose names in it.
+    QVERIFY(ensurePathExists(dataDirPath()));
 }
 
 void TestLogWidget::recordHtml_data()
@@ -247,6 +238,53 @@ void TestLogWidget::backgroundsAndHighlights()
     QTextCursor inHeader(document);
     inHeader.setPosition(block.position() + 2);
     QCOMPARE(inHeader.charFormat().foreground().color(), QColor(QStringLiteral("gray")));
+}
+
+// The view draws each record's block itself: text and formats are those
+// of the record's html.
+void TestLogWidget::viewShowsTheRecordHtml()
+{
+    struct Frame
+    {
+        QByteArray data;
+        bool sent;
+        QSet<int> highlights;
+    };
+    const QList<Frame> frames = {
+        {hex("14 81 05 01 FE 04 01 00"), true, {}},
+        {hex("0A 81 2A 01 FE F1 00 02 01 0A 0A 03 01 01 05 02 0B 01 07 04 01 00 00 80 3F"), false, {8, 15, 40, -1}},
+        {QByteArray(), false, {0}},
+        {hex("0A 0B"), true, {0, 1}},
+        {QByteArray(250, char(0xA5)), false, {249}},
+    };
+    LogWidget log;
+    for (const Frame& frame : frames)
+        log.appendLog(frame.data, frame.sent, frame.highlights);
+
+    QTextDocument* view = log.logView()->document();
+    QCOMPARE(view->blockCount(), frames.size());
+    for (int i = 0; i < frames.size(); ++i) {
+        const Frame& frame = frames.at(i);
+        const QTextBlock shown = view->findBlockByNumber(i);
+        QTextDocument html;
+        html.setHtml(log.generateHtml(header(log, i).trimmed(), frame.data,
+                                      QColor(frame.sent ? kSentColour : kReceivedColour), frame.highlights));
+        const QTextBlock expected = html.firstBlock();
+        QCOMPARE(html.blockCount(), 1);
+        QCOMPARE(shown.text(), expected.text());
+        QCOMPARE(shown.blockFormat().background().color(), expected.blockFormat().background().color());
+        for (int at = 0; at < expected.length() - 1; ++at) {
+            QTextCursor inView(view);
+            inView.setPosition(shown.position() + at + 1);
+            QTextCursor inHtml(&html);
+            inHtml.setPosition(expected.position() + at + 1);
+            const QString where = QStringLiteral("record %1, character %2").arg(i).arg(at);
+            QVERIFY2(inView.charFormat().foreground().color() == inHtml.charFormat().foreground().color(),
+                     qPrintable(where));
+            QVERIFY2(inView.charFormat().fontWeight() == inHtml.charFormat().fontWeight(), qPrintable(where));
+            QVERIFY2(inView.charFormat().fontFamily() == inHtml.charFormat().fontFamily(), qPrintable(where));
+        }
+    }
 }
 
 void TestLogWidget::toolBar()
@@ -405,6 +443,43 @@ void TestLogWidget::capAtTheRealMaximum()
     QCOMPARE(document->lastBlock().text().section(QChar::LineSeparator, 1).trimmed(), QStringLiteral("00 01 86 A1"));
 }
 
+// At the cap, with Auto Scroll off, the lines the user reads stay in view
+// while records above them go; with it on, the newest record is in view.
+void TestLogWidget::capKeepsTheLinesInView()
+{
+    LogWidget log(nullptr, 40);
+    log.resize(500, 220);
+    log.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QPlainTextEdit* view = log.logView();
+    const auto frame = [](int i) { return QByteArray(8 + i % 30, char(i)); };
+    for (int i = 0; i < 40; ++i)
+        log.appendLog(frame(i), i % 2);
+    QApplication::processEvents();
+
+    toolAction(log, "Auto Scroll")->trigger();
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents();
+    const QString topText = view->cursorForPosition(QPoint(4, 4)).block().text();
+    const int topY = view->cursorRect(view->cursorForPosition(QPoint(4, 4))).top();
+    for (int i = 40; i < 45; ++i) {
+        log.appendLog(frame(i), i % 2);
+        QApplication::processEvents();
+        QCOMPARE(view->cursorForPosition(QPoint(4, 4)).block().text(), topText);
+        QCOMPARE(view->cursorRect(view->cursorForPosition(QPoint(4, 4))).top(), topY);
+    }
+
+    toolAction(log, "Auto Scroll")->trigger();
+    for (int i = 45; i < 50; ++i) {
+        log.appendLog(frame(i), i % 2);
+        QApplication::processEvents();
+        QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
+        QVERIFY(view->textCursor().atEnd());
+    }
+    QCOMPARE(log.recordCount(), 40);
+}
+
 void TestLogWidget::clearDropsEverything()
 {
     LogWidget log;
@@ -417,6 +492,10 @@ void TestLogWidget::clearDropsEverything()
     log.appendLog(hex("03"), false);
     QCOMPARE(shownByteLines(log), QStringList{"03"});
     QCOMPARE(log.logView()->document()->firstBlock().blockFormat().background().color().name(), kReceivedColour);
+    // Dropped records must not live on in an undo history.
+    QVERIFY(!log.logView()->document()->isUndoRedoEnabled());
+    toolAction(log, "Sent Only")->trigger();
+    QVERIFY(!log.logView()->document()->isUndoRedoEnabled());
 }
 
 // Selections on a view of three records: sent 01 02 03 04, received
@@ -644,22 +723,18 @@ void TestLogWidget::saveUnderFilter()
     const QString textPath = m_dir.filePath(QStringLiteral("frames-%1.txt").arg(QTest::currentDataTag()));
     {
         ModalDriver dialogs;
-        dialogs.then(ModalDriver::answerFile(textPath));
-        dialogs.then(&ModalDriver::pressCancel);
+        dialogs.file(textPath);
+        dialogs.cancel();
         toolAction(log, "Save Text")->trigger();
-        QCOMPARE(dialogs.seen.size(), 2);
-        QCOMPARE(dialogs.seen.at(0).title, QStringLiteral("Save Text"));
-        QCOMPARE(dialogs.seen.at(0).filters, QStringList{"Text Files (*.txt)"});
-        QVERIFY2(dialogs.seen.at(0).fileName.startsWith(QStringLiteral("TCP Messages_")),
-                 qPrintable(dialogs.seen.at(0).fileName));
-        const ModalDriver::Seen question = dialogs.seen.at(1);
-        QCOMPARE(question.title, QStringLiteral("Save"));
-        QVERIFY2(question.text.startsWith(QStringLiteral("The file was saved successfully. Do you want to open the "
-                                                         "folder containing the file?\n")
-                                          + textPath),
-                 qPrintable(question.text));
-        QVERIFY(question.text.contains(QStringLiteral("(10s)")));
-        QCOMPARE(question.icon, QIcon(QStringLiteral(":/icon/about.png")).pixmap(48, 48).toImage());
+        QCOMPARE(dialogs.lines(),
+                 (QStringList{"file|Save Text|Text Files (*.txt)",
+                              ModalDriver::message("Save",
+                                                   "The file was saved successfully. Do you want to open the folder "
+                                                   "containing the file?\n" + textPath,
+                                                   10, "about")}));
+        const QFileInfo proposed(dialogs.seen().at(0).proposed);
+        QVERIFY2(proposed.fileName().startsWith(QStringLiteral("TCP Messages_")), qPrintable(proposed.filePath()));
+        QCOMPARE(proposed.absolutePath(), QFileInfo(dataDirPath()).absoluteFilePath());
     }
     const QString text = QString::fromLocal8Bit(contents(textPath));
     QCOMPARE(text, log.logView()->toPlainText());
@@ -672,13 +747,15 @@ void TestLogWidget::saveUnderFilter()
     const QString htmlPath = m_dir.filePath(QStringLiteral("frames-%1.html").arg(QTest::currentDataTag()));
     {
         ModalDriver dialogs;
-        dialogs.then(ModalDriver::answerFile(htmlPath));
-        dialogs.then(&ModalDriver::pressCancel);
+        dialogs.file(htmlPath);
+        dialogs.cancel();
         toolAction(log, "Export HTML")->trigger();
-        QCOMPARE(dialogs.seen.size(), 2);
-        QCOMPARE(dialogs.seen.at(0).title, QStringLiteral("Export HTML"));
-        QCOMPARE(dialogs.seen.at(0).filters, QStringList{"HTML Files (*.html)"});
-        QCOMPARE(dialogs.seen.at(1).title, QStringLiteral("Save"));
+        QCOMPARE(dialogs.lines(),
+                 (QStringList{"file|Export HTML|HTML Files (*.html)",
+                              ModalDriver::message("Save",
+                                                   "The file was saved successfully. Do you want to open the folder "
+                                                   "containing the file?\n" + htmlPath,
+                                                   10, "about")}));
     }
     const QList<QByteArray> frames = {hex("01 02"), hex("0A 81"), hex("03")};
     const QList<bool> sent = {true, false, true};
@@ -692,7 +769,7 @@ void TestLogWidget::saveUnderFilter()
     }
     expected += QStringLiteral("</body></html>");
     QCOMPARE(QString::fromLocal8Bit(contents(htmlPath)), expected);
-    QVERIFY(m_opener.urls.isEmpty());
+    QVERIFY(m_folders.opened.isEmpty());
 }
 
 void TestLogWidget::saveCancelled()
@@ -702,11 +779,11 @@ void TestLogWidget::saveCancelled()
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
     for (const QString& action : {QStringLiteral("Save Text"), QStringLiteral("Export HTML")}) {
         ModalDriver dialogs;
-        dialogs.then(&ModalDriver::pressCancel);
+        dialogs.cancel();
         toolAction(log, action)->trigger();
         QTest::qWait(50);
-        QCOMPARE(dialogs.seen.size(), 1);
-        QCOMPARE(dialogs.seen.at(0).kind, QStringLiteral("QFileDialog"));
+        QCOMPARE(dialogs.seen().size(), 1);
+        QCOMPARE(dialogs.seen().at(0).kind, QStringLiteral("file"));
     }
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
 }
@@ -735,23 +812,20 @@ void TestLogWidget::failedSaveKeepsEarlierFile()
 
     LogCapture capture;
     ModalDriver dialogs;
-    dialogs.then(ModalDriver::answerFile(path));
+    dialogs.file(path);
     dialogs.then(replaceFile);
-    dialogs.then(&ModalDriver::pressOk);
+    dialogs.ok();
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.isSet());
         toolAction(log, action)->trigger();
     }
-    QCOMPARE(dialogs.seen.size(), 3);
-    const ModalDriver::Seen note = dialogs.seen.at(2);
-    QCOMPARE(note.title, QStringLiteral("Save"));
-    QVERIFY2(note.text.startsWith(QStringLiteral("The file could not be saved.\n") + path), qPrintable(note.text));
-    QVERIFY(note.text.contains(QStringLiteral("(10s)")));
-    QCOMPARE(note.icon, QIcon(QStringLiteral(":/icon/failure.png")).pixmap(48, 48).toImage());
+    QCOMPARE(dialogs.seen().size(), 3);
+    QCOMPARE(dialogs.seen().at(2).line(),
+             ModalDriver::message("Save", "The file could not be saved.\n" + path, 10, "failure"));
     QVERIFY(capture.contains(QtWarningMsg, QStringLiteral("Frame log not saved:")));
     QCOMPARE(contents(path), earlier);
-    QVERIFY(m_opener.urls.isEmpty());
+    QVERIFY(m_folders.opened.isEmpty());
     // No temporary file stays behind.
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("earlier-%1*").arg(QTest::currentDataTag())}, QDir::Files),
              QStringList{QFileInfo(path).fileName()});
@@ -764,13 +838,13 @@ void TestLogWidget::savedFolderOpens()
     QTemporaryDir folder(m_dir.filePath(QStringLiteral("folder-XXXXXX")));
     const QString path = folder.filePath(QStringLiteral("frames.txt"));
     ModalDriver dialogs;
-    dialogs.then(ModalDriver::answerFile(path));
-    dialogs.then(&ModalDriver::pressOk);
-    m_opener.urls.clear();
+    dialogs.file(path);
+    dialogs.ok();
+    m_folders.opened.clear();
     toolAction(log, "Save Text")->trigger();
-    QCOMPARE(dialogs.seen.size(), 2);
-    QCOMPARE(m_opener.urls, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
-    m_opener.urls.clear();
+    QCOMPARE(dialogs.seen().size(), 2);
+    QCOMPARE(m_folders.opened, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
+    m_folders.opened.clear();
 }
 
 ZEVO_GUI_TEST_MAIN(TestLogWidget)

@@ -27,8 +27,7 @@ void shootLanguage(const QString& language, const QString& folder, const QString
         // Waits in the download: the second packet is not answered.
         peer.setFault(UpgradePeer::Step::Data, 1, UpgradePeer::Fault::Silent);
         const QString port = peer.openSerial();
-        UpgradeWindow w;
-        w.window->setSerialReadTimeout(300);
+        UpgradeWindow w(UdpBroadcaster::kIntervalMs, 300);
         w.show();
         save(*w.window, folder, prefix + QStringLiteral("idle"));
         w.selectFile(srec);
@@ -46,8 +45,7 @@ void shootLanguage(const QString& language, const QString& folder, const QString
         UpgradePeer peer(0xFD);
         peer.loadImage(srec);
         const QString port = peer.openSerial();
-        UpgradeWindow w;
-        w.window->setSerialReadTimeout(300);
+        UpgradeWindow w(UdpBroadcaster::kIntervalMs, 300);
         w.show();
         w.selectFile(srec);
         w.pressConnectSerial(port);

@@ -1,4 +1,6 @@
+#include "LogCapture.h"
 #include "SrecFile.h"
+#include "Translations.h"
 #include "UpgradeFrames.h"
 
 #include <QDir>
@@ -204,6 +206,44 @@ private slots:
         QCOMPARE(found, "00");
         QCOMPARE(expected, "3C");
         QCOMPARE(SrecFile::checkLine("s1+1"), SrecFile::NotHex);
+        QCOMPARE(SrecFile::checkLine(QString()), SrecFile::NotSRecord);
+    }
+
+    // The log is English whatever the language of the log view; a line
+    // that does not start with S is logged upper-cased.
+    void logLines_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("not S, lower case")
+            << join({kHeader, "x1" + kHeader.mid(2).toLower()})
+            << QStringList{"Invalid SREC line (does not start with 'S'): X1" + kHeader.mid(2),
+                           "Invalid SREC line 2 (does not start with S): x1" + kHeader.mid(2).toLower()};
+        QTest::newRow("wrong checksum")
+            << join({kHeader.chopped(2) + "3D"})
+            << QStringList{"Invalid SREC line 1 (checksum 3D instead of 3C): " + kHeader.chopped(2) + "3D"};
+        QTest::newRow("not two hex digits") << join({"S1+1"})
+                                            << QStringList{"Invalid SREC line 1 (\"+1\" is not two hex digits): S1+1"};
+        QTest::newRow("too many lines") << QByteArray() << QStringList{
+            "Invalid SREC line 65536 (more than 65535 lines): " + data(65535, 1)};
+    }
+    void logLines()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, logged);
+        if (content.isEmpty()) {
+            for (int i = 0; i <= Upgrade::kMaxLines; ++i)
+                content += data(i, 1).toLatin1() + "\n";
+        }
+        const QString english = SrecFile::fromText(content).reason();
+        for (const char* language : {"zh", "ru"}) {
+            LanguageScope scope(QString::fromLatin1(language));
+            LogCapture log;
+            const SrecFile file = SrecFile::load(write(content));
+            QVERIFY(!file.isValid());
+            QVERIFY2(file.reason() != english, qPrintable(file.reason())); // the log view's text is translated
+            QCOMPARE(log.messages(QtDebugMsg), logged);
+        }
     }
 };
 

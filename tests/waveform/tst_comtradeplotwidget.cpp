@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 // The viewer of a record opened from its .cfg, driven through its strips,
 // tool bar, shortcuts, table and dialogs. The records come from the
 // COMTRADE fixture writer.
@@ -739,6 +741,89 @@ private slots:
             else
                 QCOMPARE(iaValues.section('\n', 0, 0), QStringLiteral("7.071"));
         }
+    }
+
+    // Two channels named DC1 (rows DC1 and DC13), the .hdr naming DC1 once:
+    // the second is drawn, tracked and measured with DC1's parameters.
+    void aRepeatedDcChannelUsesItsParameters()
+    {
+        setComtradeAlgorithm(ALGO_DCFILTERING_DFT);
+        RecordDescription d = sineRecord(ALGO_DCFILTERING_DFT);
+        QVector<double> second;
+        for (int n = 0; n < kSineSamples; ++n)
+            second << 150 - n;
+        d.analog = {d.analog.at(0), d.analog.at(4), {"DC1", 1.0, second}};
+        const QString cfg = writeRecord(d, m_dir.path(), "repeated_dc");
+        QVERIFY(!cfg.isEmpty());
+        auto viewer = openRecord(cfg);
+        QVERIFY(showViewer(viewer.get()));
+        QCOMPARE(tableText(viewer.get(), 2, 0), QStringLiteral("DC13"));
+
+        const auto instant = [](double x) { return qMax(8 * (200 - x) / 800, 0.0); };
+        QVector<double> curve;
+        for (const double x : second)
+            curve << instant(x);
+        QCOMPARE(graphValues(viewer->channelPlot()->graph(2)), curve);
+        auto* model = qobject_cast<ComtradeModel*>(viewer->channelTable()->model());
+        QCOMPARE(model->rows().at(2).maxValue, instant(second.last()));
+        QCOMPARE(model->rows().at(2).minValue, instant(second.first()));
+
+        pressKey(viewer.get(), Qt::Key_Right, Qt::ControlModifier, 4);
+        const ChannelRow& row = model->rows().at(2);
+        QCOMPARE(row.t1Values.value("Instant Value"), instant(second.at(4)));
+        QCOMPARE(row.t1Values.value("RMS"), qMax(8 * ((200 - second.at(4)) + (200 - second.at(3))) / 1600, 0.0));
+        QCOMPARE(tableText(viewer.get(), 2, 2).section('\n', 2, 2), QLocale().toString(instant(second.at(4)), 'f', 3));
+    }
+
+    // Samples that read as infinite or undefined ("1e400", "inf", "nan"):
+    // every row keeps a finite maximum and minimum, the strips a finite
+    // range, and the viewer draws and measures the record.
+    void nonFiniteSamples()
+    {
+        setComtradeAlgorithm(ALGO_DCFILTERING_DFT);
+        const QString base = m_dir.filePath("nonfinite");
+        QFile cfg(base + ".cfg");
+        QFile dat(base + ".dat");
+        QFile hdr(base + ".hdr");
+        QVERIFY(cfg.open(QIODevice::WriteOnly) && dat.open(QIODevice::WriteOnly) && hdr.open(QIODevice::WriteOnly));
+        cfg.write("ZV,1\n4,3A,1D\n1,IA,A,XX,A,1,0,0,-32768,32767\n2,UA,A,XX,V,1,0,0,-32768,32767\n"
+                  "3,DC1,C,XX,,1,0,0,-32768,32767\n4,BI1,0\n50\n1\n1000,24\n1/31/24,14:23:05.047000\n"
+                  "1/31/24,14:23:5.007000\nASCII\n");
+        const char* const odd[] = {"1e400", "inf", "nan", "-inf", "-1e400"};
+        for (int n = 0; n < 24; ++n) {
+            const QByteArray v = n % 5 == 2 ? QByteArray(odd[n / 5]) : QByteArray::number(10 * (n % 7) - 30);
+            dat.write(QByteArray::number(n + 1) + "," + QByteArray::number(n * 1000) + "," + v + "," + v + ","
+                      + (n == 7 ? QByteArray("inf") : QByteArray::number(100 + n)) + "," + QByteArray::number(n % 2)
+                      + "\n");
+        }
+        hdr.write("[DFR]\nComtradeAlgorithm=DCFiltering,DFT\n[DCParameter]\nDC1=1,200,inf\n");
+        cfg.close();
+        dat.close();
+        hdr.close();
+
+        auto viewer = openRecord(cfg.fileName());
+        QVERIFY(viewer);
+        QVERIFY(showViewer(viewer.get()));
+        auto* model = qobject_cast<ComtradeModel*>(viewer->channelTable()->model());
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->rows().at(0).maxValue, 30.0);
+        QCOMPARE(model->rows().at(0).minValue, -30.0);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const ChannelRow& row = model->rows().at(r);
+            QVERIFY2(std::isfinite(row.maxValue) && std::isfinite(row.minValue) && std::isfinite(row.scale),
+                     qPrintable(row.name));
+            const QCPRange range = viewer->channelPlot()->graph(r)->valueAxis()->range();
+            QVERIFY2(std::isfinite(range.lower) && std::isfinite(range.upper), qPrintable(row.name));
+        }
+        QCOMPARE(model->rows().at(0).scale, 30.0);
+        QVERIFY(!viewer->grab().isNull());
+        // The cursors step over every sample, the odd ones included.
+        for (int n = 1; n < 24; ++n) {
+            pressKey(viewer.get(), Qt::Key_Right, Qt::ControlModifier);
+            QCOMPARE(viewer->t1SampleIndex(), n);
+            QVERIFY(!tableText(viewer.get(), 0, 2).isEmpty());
+        }
+        QVERIFY(!viewer->grab().isNull());
     }
 
     // UAB, UBC, UCA follow the analog rows, in volts, as differences of the

@@ -373,6 +373,10 @@ private slots:
         f.showTab(Pulses);
         f.bench.attach(f.page);
         QVERIFY(f.waitForRows(Pulses, kPulseRows));
+        // A cycle still under way must end before the relay changes, or its
+        // read would bring the new values.
+        f.page.setPollingEnabled(false);
+        QTest::qWait(kQuietMs);
         f.bench.relay.update([](ScriptedRelay& r) {
             r.pulseFreezeAnswered = false;
             r.points[10] = {{1, {}, {}, 1, 9000}};

@@ -553,9 +553,15 @@ private slots:
                               fault == S::Silent ? "silent" : fault == S::DropLink ? "dropped link" : "garbled")
                     << step.first << fault << step.second;
         }
-        // Cut short where the engine takes the answer as it is and refuses it.
+        // Cut short where the engine takes the answer as it is and refuses it,
+        // and where it waits for the rest of an ASDU 10 or 30 until the stream
+        // time-out drops it.
         for (S::Step step : {S::List, S::Selection, S::OriginalTags, S::ChangedTags, S::TagsEnd, S::ChannelReady})
             QTest::addRow("%s, short", names[step]) << step << S::Short << 0;
+        for (const auto& step : {qMakePair(S::ChannelValues, 2), qMakePair(S::AnalogNames, 0),
+                                 qMakePair(S::DigitalNames, 0), qMakePair(S::GroupSelect, 0),
+                                 qMakePair(S::GroupValues, 0)})
+            QTest::addRow("%s, short", names[step.first]) << step.first << S::Short << step.second;
     }
 
     void aFaultAtAnyStepLeavesNoFileAndThePageReady()
@@ -564,8 +570,11 @@ private slots:
         QFETCH(FaultRecordScript::Fault, fault);
         QFETCH(int, channel);
         const FaultRecordScript script = recordScript(2, 30, 20);
+        LogCapture log;
         Fixture f(script);
         QVERIFY(f.ok);
+        // Shorter than the quiet wait below: a cut ASDU is dropped by then.
+        f.bench.engine.setStreamTimeout(150);
         f.script([&](FaultRecordScript& s) { s.failAt(step, fault, channel); });
         if (step != FaultRecordScript::List)
             f.user.then(pickRow(1));
@@ -592,6 +601,11 @@ private slots:
         QVERIFY(uploadWhole(f));
         QCOMPARE(f.bench.requests(), wholeUploadRequests(script, 7, true));
         QCOMPARE(waveFiles(), pickedTriple());
+        using S = FaultRecordScript;
+        const bool waited = fault == S::Short
+            && QList<S::Step>{S::ChannelValues, S::AnalogNames, S::DigitalNames, S::GroupSelect, S::GroupValues}
+                   .contains(step);
+        QCOMPARE(log.count(QtWarningMsg, QStringLiteral("Incomplete frame dropped:")), waited ? 1 : 0);
     }
 
     // --- opening a record ---

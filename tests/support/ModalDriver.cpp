@@ -266,8 +266,9 @@ bool ModalDriver::waitForSeen(int count, int timeoutMs) const
 
 bool ModalDriver::waitDone(int timeoutMs) const
 {
-    return QTest::qWaitFor([this] { return m_steps.isEmpty() && !m_running && !QApplication::activeModalWidget(); },
-                           timeoutMs);
+    return QTest::qWaitFor(
+        [this] { return m_steps.isEmpty() && !m_running && !qobject_cast<QDialog*>(QApplication::activeModalWidget()); },
+        timeoutMs);
 }
 
 void ModalDriver::clear()
@@ -328,7 +329,9 @@ void ModalDriver::poll()
 {
     if (drivers().isEmpty() || drivers().last() != this)
         return;
-    QWidget* dialog = QApplication::activeModalWidget();
+    // Only dialogs are answered: a window made modal itself (the upgrade
+    // window) is what the test drives.
+    QWidget* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible() || dialog->property(kHandedMark).toBool())
         return;
     dialog->setProperty(kHandedMark, true);

@@ -11,10 +11,11 @@
 class QTimer;
 class QWidget;
 
-// Plays the user's part in the modal dialogs a page runs, as a script of
-// steps. Each dialog that comes up as the active modal widget is handed to
-// exactly one step, from the event loop of the dialog itself, so the page's
-// exec() returns as it would for a user; a step that opens a dialog in turn
+// Plays the user's part in the modal dialogs a page or window runs, as a
+// script of steps. Each dialog that comes up as the active modal widget (a
+// modal window that is no QDialog is left alone) is handed to exactly one
+// step, from the event loop of the dialog itself, so the page's exec()
+// returns as it would for a user; a step that opens a dialog in turn
 // (the note on a wrong code, the question whether to replace a file) goes
 // on with its own dialog once the nested one is done. A dialog beyond the
 // script is recorded as unexpected and rejected.
