@@ -368,6 +368,9 @@ void MainWindow::onDeviceUpgrade()
     ++m_linkGeneration;
     m_tcpLinkPending = false;
     onCloseConnection();
+    // A search's announcer holds the local port the upgrade window announces from.
+    if (m_deviceFinder && m_deviceFinder->isSearching())
+        m_deviceFinder->stopDeviceSearch();
 
     m_upgradeWindow->hide();
     m_upgradeWindow->show();

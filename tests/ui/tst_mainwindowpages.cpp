@@ -11,12 +11,14 @@
 #include "ReportViewWidget.h"
 #include "SettingViewWidget.h"
 #include "SettingsGroupModel.h"
+#include "SettingsTestKit.h"
 #include "SettingsWidget.h"
 #include "YaBanViewWidget.h"
 
 #include <QAction>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -126,6 +128,12 @@ private:
                && QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
     }
 
+    static bool anyRequest(const MainWindowFixture& f, bool (*match)(const QByteArray&))
+    {
+        const QList<QByteArray> frames = f.requests();
+        return std::any_of(frames.cbegin(), frames.cend(), match);
+    }
+
     static void clearWaveFolder() { QDir(dfr::waveDir()).removeRecursively(); }
 
 private slots:
@@ -136,13 +144,67 @@ private slots:
         clearWaveFolder();
     }
 
+    // --- busy display ---
+
+    // Each page's busy signals as the window's busy dialog, busy label and
+    // status bar show them; the measured-values page has none.
+    void busySignalsOfEveryPageReachTheWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"links", "settings", "bo", "bi", "report", "dfr"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void busySignalsOfEveryPageReachTheWindow()
+    {
+        QFETCH(QString, name);
+        MainWindowFixture f;
+        f.window->show();
+        QWidget* page = f.window->page(name);
+        QVERIFY(page);
+        LoadingDialog* busy = f.window->busyDialog();
+        LoadingLabel* label = f.window->busyLabel();
+        const auto state = [&] {
+            return QStringLiteral("%1|%2|%3|%4|%5|%6")
+                .arg(busy->isVisible() ? "shown" : "hidden", busy->text(),
+                     busy->progressBar->isHidden() ? "no bar" : "bar")
+                .arg(busy->progressBar->value())
+                .arg(busy->busyTimer().interval())
+                .arg(label->isAnimating() ? "turning" : "still");
+        };
+
+        QVERIFY(QMetaObject::invokeMethod(page, "loading", Q_ARG(QString, "Reading..."), Q_ARG(int, 7000)));
+        QCOMPARE(state().section('|', 0, 2), QStringLiteral("shown|Reading...|no bar"));
+        QCOMPARE(state().section('|', 4), QStringLiteral("7000|turning"));
+        QVERIFY(QMetaObject::invokeMethod(page, "doneLoading"));
+        QCOMPARE(state().section('|', 0, 0), QStringLiteral("hidden"));
+        QCOMPARE(state().section('|', 5), QStringLiteral("still"));
+
+        // The one-argument form carries the page's default time-out.
+        QVERIFY(QMetaObject::invokeMethod(page, "loading", Q_ARG(QString, "Waiting...")));
+        QCOMPARE(state().section('|', 0, 1), QStringLiteral("shown|Waiting..."));
+        QCOMPARE(busy->busyTimer().interval(), 15000);
+
+        QVERIFY(QMetaObject::invokeMethod(page, "progressLoading", Q_ARG(QString, "Uploading..."), Q_ARG(int, 9000)));
+        QCOMPARE(state(), QStringLiteral("shown|Uploading...|bar|5|9000|turning"));
+        QVERIFY(QMetaObject::invokeMethod(page, "progressChange", Q_ARG(int, 50)));
+        QCOMPARE(state(), QStringLiteral("shown|Uploading...|bar|50|9000|turning"));
+        QVERIFY(QMetaObject::invokeMethod(page, "progressChange", Q_ARG(int, 100)));
+        QCOMPARE(state().section('|', 0, 0), QStringLiteral("hidden"));
+        QCOMPARE(state().section('|', 5), QStringLiteral("still"));
+
+        QVERIFY(QMetaObject::invokeMethod(page, "updateStatusMessage", Q_ARG(QString, "Page note")));
+        QCOMPARE(f.window->statusBar()->currentMessage(), QStringLiteral("Page note"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->statusBar()->currentMessage().isEmpty(), 5000);
+    }
+
     // --- settings ---
 
     void settingsFromTheNavigationBar()
     {
         QVERIFY(MainWindowFixture::installTemplate(fixture("template.xlsx")));
         MainWindowFixture f;
-        f.relay.settingGroups[0] = {{1, QStringLiteral("I>1"), QStringLiteral("A"), 2, 0.5f, 100.0f, 0.01f, 5.0f}};
+        f.relay.settingGroups[0] = {floatPoint(1, QStringLiteral("I>1"), QStringLiteral("A"), 5, 0.5f, 100, 2)};
         auto* settings = page<SettingsWidget>(f, "settings");
         f.window->resize(1100, 700);
         f.window->show();
@@ -217,7 +279,12 @@ private slots:
     void binaryInputsPollOnlyWhileShownAndRefreshTheMeasurements()
     {
         MainWindowFixture f;
-        f.relay.points[0xF2] = {P{1, "Input 1", {}, 1, 0}, P{2, "Input 2", {}, 1, 0}, P{5, "Input 5", {}, 1, 0}};
+        // Inputs 1, 2 and 5 in the answers, named by their entries.
+        f.relay.binaryInputs = {{1, 2}, {2, 1}, {5, 2}};
+        for (uchar entry = 1; entry <= 5; ++entry)
+            f.relay.points[0xF2] << P{entry, QStringLiteral("Input %1").arg(entry), {}, 1, 0};
+        // Measured values shown as received.
+        f.relay.points[0xF1][0].factor = 1;
         QVERIFY(connectAndConfigure(f));
         auto* analog = page<AnalogViewWidget>(f, "analog");
         auto* bi = page<BIViewWidget>(f, "bi");
@@ -226,9 +293,9 @@ private slots:
         clickTab(analog->findChild<QTabWidget*>(), 0);
         QTest::qWait(200);
         f.peer.clearReceived();
-        QTest::qWait(3500);
+        QVERIFY(f.waitForRequest(isProtectValuesRead, 5000));
+        QTest::qWait(500);
         QCOMPARE(countOf(f.requests(), kInterrogation), 0);
-        QVERIFY(std::any_of(f.requests().cbegin(), f.requests().cend(), isProtectValuesRead));
         QCOMPARE(rows(bi->displayView()), 0);
 
         QVERIFY(show(f, "bi"));
@@ -239,10 +306,10 @@ private slots:
         QTRY_COMPARE(rows(bi->displayView()), 3);
         QCOMPARE(columnTexts(bi->displayView(), 0), QStringList({"Input 1", "Input 2", "Input 5"}));
         // The answers fill the measured values too, which poll nothing meanwhile.
-        QTRY_VERIFY(columnTexts(measureTable(analog), 1).contains(QStringLiteral("57.50")));
+        QTRY_VERIFY(columnTexts(measureTable(analog), 1).contains(QStringLiteral("57.500")));
         f.relay.update([](ScriptedRelay& relay) { relay.points[7][0].value = 99.25f; });
-        QTRY_VERIFY_WITH_TIMEOUT(columnTexts(measureTable(analog), 1).contains(QStringLiteral("99.25")), 5000);
-        QVERIFY(!std::any_of(f.requests().cbegin(), f.requests().cend(), isProtectValuesRead));
+        QTRY_VERIFY_WITH_TIMEOUT(columnTexts(measureTable(analog), 1).contains(QStringLiteral("99.250")), 5000);
+        QVERIFY(!anyRequest(f, isProtectValuesRead));
 
         // Another page shown: no more interrogations.
         QVERIFY(show(f, "links"));
@@ -251,14 +318,17 @@ private slots:
         f.peer.clearReceived();
         QTest::qWait(3500);
         QCOMPARE(countOf(f.requests(), kInterrogation), 0);
-        QVERIFY(!std::any_of(f.requests().cbegin(), f.requests().cend(), isProtectValuesRead));
+        QVERIFY(!anyRequest(f, isProtectValuesRead));
     }
 
     void connectingAndDisconnectingClearThePages()
     {
         MainWindowFixture f;
         f.relay.points[0xF2] = {P{1, "Input 1", {}, 1, 0}, P{2, "Input 2", {}, 1, 0}};
-        f.relay.points[0xE1] = {P{1, "Trip report", {}, 1, 0}};
+        f.relay.binaryInputs = {{1, 2}, {2, 1}};
+        // The template uploaded up to the report names, which the relay's report uses.
+        f.relay.points[0xF3] = {P{1, "BO 1", {}, 1, 0}};
+        f.relay.points[0xE1] = {P{1, "Idle", {}, 1, 0}, P{2, "Trip report", {}, 1, 0}};
         QVERIFY(connectAndConfigure(f));
         auto* analog = page<AnalogViewWidget>(f, "analog");
         auto* links = page<YaBanViewWidget>(f, "links");
@@ -308,6 +378,13 @@ private slots:
         QCOMPARE(rows(reportTable(report)), 0);
         QCOMPARE(rows(measureTable(analog)), 0);
         QVERIFY(f.waitForConfiguration());
+
+        // The pages were given the new link: the links page reads over it.
+        QVERIFY(show(f, "links"));
+        f.peer.clearReceived();
+        QTest::mouseClick(links->findChild<QPushButton*>(QStringLiteral("upload")), Qt::LeftButton);
+        QTRY_COMPARE(rows(links->linkView()), 2);
+        QVERIFY(!f.requests().isEmpty());
     }
 
     // --- measured values, binary outputs ---
@@ -386,7 +463,7 @@ private slots:
             if (value == 10 || value == 100)
                 busySeen << QStringLiteral("%1 %2 %3 %4")
                                 .arg(f.window->busyDialog()->isVisible() ? "shown" : "hidden")
-                                .arg(f.window->busyDialog()->progressBar->isVisible() ? "bar" : "no bar")
+                                .arg(f.window->busyDialog()->progressBar->isHidden() ? "no bar" : "bar")
                                 .arg(f.window->busyDialog()->progressBar->value())
                                 .arg(f.window->busyDialog()->busyTimer().interval());
         });
