@@ -7,6 +7,7 @@
 #include "ConnectionDialog.h"
 #include "ConnectionManager.h"
 #include "DFRViewWidget.h"
+#include "DeviceUpgradeWidget.h"
 #include "IEC103MessageDispatcher.h"
 #include "Iec103AsduWidget.h"
 #include "LoadingDialog.h"
@@ -172,6 +173,9 @@ MainWindow::MainWindow(QWidget* parent, const TemplateUploadTimes& uploadTimes)
     m_toolsDock->setFloating(false);
     m_toolsDock->close();
 
+    m_upgradeWindow = new DeviceUpgradeWidget(nullptr);
+    m_upgradeWindow->setWindowModality(Qt::ApplicationModal);
+
     m_tcpServer = new TcpServer(this);
     m_udpBroadcaster = new UdpBroadcaster(this);
     m_connectionManager = new ConnectionManager(this);
@@ -209,6 +213,8 @@ MainWindow::~MainWindow()
     delete m_usbLog;
     delete m_asduParser;
     delete m_logViewer;
+    delete m_upgradeWindow;
+    m_upgradeWindow = nullptr;
     delete m_engine;
     m_engine = nullptr;
     // The process ends after this; the name would be freed with it.
@@ -256,9 +262,9 @@ void MainWindow::createActions()
     m_closeConnectionAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     connect(m_closeConnectionAction, &QAction::triggered, this, &MainWindow::onCloseConnection);
 
-    // Stays disabled until the upgrade window exists.
     m_deviceUpgradeAction = make("deviceUpgradeAction", tr("Device Upgrade"), ":/icon/upgrade.png");
     m_deviceUpgradeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
+    connect(m_deviceUpgradeAction, &QAction::triggered, this, &MainWindow::onDeviceUpgrade);
     m_timeSyncAction = make("timeSyncAction", tr("Time Synchronization"), ":/icon/time.png");
     connect(m_timeSyncAction, &QAction::triggered, this, &MainWindow::onDeviceTimeSync);
     m_resetAction = make("resetAction", tr("Reset"), ":/icon/reset.png");
@@ -344,7 +350,7 @@ void MainWindow::createMenus()
 
 void MainWindow::updateActions(bool connected)
 {
-    m_deviceUpgradeAction->setEnabled(false); // until the upgrade window exists
+    m_deviceUpgradeAction->setEnabled(true);
     m_newConnectionAction->setEnabled(!connected);
     m_closeConnectionAction->setEnabled(connected);
     m_timeSyncAction->setEnabled(connected);
@@ -378,7 +384,7 @@ void MainWindow::addPage(const QString& name, std::function<void(P&)> afterConne
         connect(widget, &P::progressLoading, this,
                 QOverload<const QString&, int>::of(&MainWindow::onProgressLoading));
         connect(widget, &P::progressChange, this, &MainWindow::onProgressChange);
-        connect(widget, &P::doneLoading, this, &MainWindow::onDoneLoading);
+        connect(widget, &P::doneLoading, this, &MainWindow::onPageDoneLoading);
         connect(widget, &P::updateStatusMessage, this, &MainWindow::onUpdateStatusMessage);
     }
 
@@ -706,6 +712,15 @@ void MainWindow::onDoneLoading()
         m_loadingDialog->done();
     if (m_loadingLabel)
         m_loadingLabel->stop();
+}
+
+void MainWindow::onPageDoneLoading()
+{
+    // The restart wait's display is the window's own: a page that ends its
+    // busy state as the link goes (the fault-record page) must not end it.
+    if (m_restartPending)
+        return;
+    onDoneLoading();
 }
 
 void MainWindow::onPlayConnectedSound()

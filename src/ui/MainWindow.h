@@ -14,6 +14,7 @@
 class AboutDialog;
 class ConnectionDialog;
 class ConnectionManager;
+class DeviceUpgradeWidget;
 class IEC103MessageDispatcher;
 class Iec103AsduWidget;
 class LoadingDialog;
@@ -39,8 +40,9 @@ class UdpDeviceFinderWidget;
 // The program's one top-level window and the owner of nearly everything:
 // menus, the navigation bar with the page stack, the tools dock with the
 // frame logs, the ASDU parser and the log viewer, the status bar, the busy
-// dialog, the connection dialog, the local TCP server, the UDP announcer,
-// the connection manager, the engine and the template configuration.
+// dialog, the connection dialog, the upgrade window, the local TCP server,
+// the UDP announcer, the connection manager, the engine and the template
+// configuration.
 //
 // The class spans several files: MainWindow.cpp (frame, menus, pages, dock,
 // busy states, close), MainWindowConnection.cpp (connecting, the link's
@@ -92,6 +94,7 @@ public:
     IEC103MessageDispatcher* engine() const { return m_engine; }
     DeviceConfiguration* deviceConfiguration() const { return m_deviceConfiguration; }
     UdpDeviceFinderWidget* deviceFinder() const { return m_deviceFinder; }
+    DeviceUpgradeWidget* upgradeWindow() const { return m_upgradeWindow; }
     LoadingDialog* busyDialog() const { return m_loadingDialog; }
     LoadingLabel* busyLabel() const { return m_loadingLabel; }
     LogWidget* udpLog() const { return m_udpLog; }
@@ -110,6 +113,7 @@ public:
     QString linkId() const { return m_linkId; }
     bool isConnected() const { return m_connected; }
     bool isRestartPending() const { return m_restartPending; }
+    bool isUpgrading() const { return m_upgrading; }
 
 public slots:
     void showConnectionDialog();
@@ -136,6 +140,7 @@ public slots:
     void onDisconnected();
     void onSerialOpenError();
     void onDeviceInfoReady(const QString& name, const QString& version, uint crc, int comtradeAlgo, int devLang);
+    void onDeviceUpgrade();
     void onDeviceTimeSync();
     void onDeviceActionReset();
     void onDeviceActionResetReady(bool success);
@@ -170,6 +175,7 @@ private:
     void onUpdateStatusMessage(const QString& msg);
     void onDeviceConfigurationReady();
     void onRestartWaitOver();
+    void onPageDoneLoading();
     void storeWindowState();
     static QString interfaceLanguage();
 
@@ -183,6 +189,7 @@ private:
     void updatePages();
     bool checkUser(const QString& code);
     void showNote(const QString& title, const QString& text, const QString& icon, int seconds);
+    void onUpgradeFinished();
 
     // --- help, language, font, restart (MainWindowMenus.cpp) ---
     void createFontMenu(QMenu* menu);
@@ -239,6 +246,7 @@ private:
     QDockWidget* m_toolsDock = nullptr;
     bool m_upgrading = false;
     bool m_restartPending = false;
+    DeviceUpgradeWidget* m_upgradeWindow = nullptr;
     bool m_savedNetwork = true;
     QString m_savedAddress;
     int m_savedBaudRate = 19200;

@@ -8,6 +8,7 @@
 #include "ConnectionDialog.h"
 #include "ConnectionManager.h"
 #include "DeviceState.h"
+#include "DeviceUpgradeWidget.h"
 #include "IEC103MessageDispatcher.h"
 #include "LogViewerWidget.h"
 #include "LogWidget.h"
@@ -352,6 +353,40 @@ void MainWindow::onCloseConnection()
     qDebug().noquote() << "Closing connection" << m_linkId;
     m_connectionManager->removeConnection(m_linkId);
     m_connectionManager->stopAllConnections();
+}
+
+// --- firmware upgrade ---
+
+void MainWindow::onDeviceUpgrade()
+{
+    if (!checkUser(SettingsManager::confirmCode()))
+        return;
+    m_upgrading = true;
+    // The upgrade window announces from the same local port, and a device
+    // that answers an earlier attempt late must not come up here meanwhile.
+    stopAnnouncing();
+    ++m_linkGeneration;
+    m_tcpLinkPending = false;
+    onCloseConnection();
+    // A search's announcer holds the local port the upgrade window announces from.
+    if (m_deviceFinder && m_deviceFinder->isSearching())
+        m_deviceFinder->stopDeviceSearch();
+
+    m_upgradeWindow->hide();
+    m_upgradeWindow->show();
+    m_upgradeWindow->raise();
+    m_upgradeWindow->activateWindow();
+    const QRect frame = geometry();
+    m_upgradeWindow->move((frame.left() + frame.right()) / 2 - m_upgradeWindow->width() / 2,
+                          (frame.top() + frame.bottom()) / 2 - m_upgradeWindow->height() / 2);
+    connect(m_upgradeWindow, &DeviceUpgradeWidget::upgradeFinished, this, &MainWindow::onUpgradeFinished,
+            Qt::UniqueConnection);
+}
+
+void MainWindow::onUpgradeFinished()
+{
+    m_upgrading = false;
+    showConnectionDialog();
 }
 
 // --- device finder ---

@@ -2,6 +2,7 @@
 
 #include "ConnectionDialog.h"
 #include "ConnectionManager.h"
+#include "DeviceUpgradeWidget.h"
 #include "DeviceTemplates.h"
 #include "FinderFixture.h"
 #include "LoadingDialog.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,8 +38,9 @@
 
 // Plays the user at the modal dialogs of the main window: records each
 // dialog as it becomes the active modal one and answers it with the next
-// scripted step; without a step it is cancelled. The connection dialog is
-// the window's own form, not a question, and is left to the test.
+// scripted step; without a step it is cancelled. The connection dialog and
+// the upgrade window are the window's own, not questions, and are left to
+// the test.
 class DialogUser
 {
 public:
@@ -81,6 +84,20 @@ public:
     static void pressOk(QWidget* dialog) { click(button(dialog, QDialogButtonBox::AcceptRole)); }
     static void pressCancel(QWidget* dialog) { click(button(dialog, QDialogButtonBox::RejectRole)); }
     static void leave(QWidget*) {}
+    // The file dialog's name field filled with the path, then Enter.
+    static Step chooseFile(const QString& path)
+    {
+        return [path](QWidget* dialog) {
+            auto* name = qobject_cast<QFileDialog*>(dialog) ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                                            : nullptr;
+            if (!name) {
+                pressCancel(dialog);
+                return;
+            }
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        };
+    }
     static Step typeCode(const QString& code)
     {
         return [code](QWidget* dialog) {
@@ -117,7 +134,8 @@ private:
     void poll()
     {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog == m_active || qobject_cast<ConnectionDialog*>(dialog))
+        if (!dialog || dialog == m_active || qobject_cast<ConnectionDialog*>(dialog)
+            || qobject_cast<DeviceUpgradeWidget*>(dialog))
             return;
         m_active = dialog;
         Seen s;
@@ -146,9 +164,9 @@ private:
 };
 
 // The real main window kept on loopback (server on 127.0.0.1, announcements
-// only to 127.0.0.1, the finder likewise), with the scripted relay as the
-// device: it hears the hello on 1032 and connects back to 1048, or answers
-// the probe on a socat pty.
+// only to 127.0.0.1, the finder and the upgrade window likewise), with the
+// scripted relay as the device: it hears the hello on 1032 and connects
+// back to 1048, or answers the probe on a socat pty.
 struct MainWindowFixture
 {
     static TemplateUploadTimes shortTimes()
@@ -189,13 +207,20 @@ struct MainWindowFixture
         broadcaster->setLocalPort(0);
         server->setListenAddress(QHostAddress::LocalHost);
     }
+    // The window's own announcer and server, and those of its upgrade window.
+    static void keepOnLoopback(MainWindow* window)
+    {
+        keepOnLoopback(window->tcpServer(), window->udpBroadcaster());
+        DeviceUpgradeWidget* upgrade = window->upgradeWindow();
+        keepOnLoopback(upgrade->findChild<TcpServer*>(), upgrade->findChild<UdpBroadcaster*>());
+    }
 
     explicit MainWindowFixture(const TemplateUploadTimes& times = shortTimes())
     {
         resetSettings();
         DeviceConfiguration::clearTemplates();
         window = std::make_unique<MainWindow>(nullptr, times);
-        keepOnLoopback(window->tcpServer(), window->udpBroadcaster());
+        keepOnLoopback(window.get());
         window->setDeviceFinderSetup([](UdpDeviceFinderWidget* finder) {
             keepOnLoopback(finder->server(), finder->broadcaster());
         });

@@ -14,6 +14,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 
 namespace {
@@ -48,7 +49,7 @@ void shootLanguage(const QString& language, const QString& languageName)
     SettingsManager::instance()->setValue(QStringLiteral("Application/Language"), languageName);
     f.window.reset();
     f.window = std::make_unique<MainWindow>(nullptr, MainWindowFixture::shortTimes());
-    MainWindowFixture::keepOnLoopback(f.window->tcpServer(), f.window->udpBroadcaster());
+    MainWindowFixture::keepOnLoopback(f.window.get());
     f.form = f.window->connectionDialog()->connectionWidget;
     MainWindow* window = f.window.get();
     window->resize(1180, 760);
@@ -135,6 +136,28 @@ void shootLanguage(const QString& language, const QString& languageName)
     user.waitForSeen(1, 5000);
     QTest::qWait(300);
     save(window, language, "after_disconnect");
+
+    // Device Upgrade: the code asked, then the upgrade window centred over
+    // the main window, drawn over it as the screen would show them.
+    user.then([&](QWidget* dialog) {
+        QTest::qWait(200);
+        save(dialog, language, "upgrade_code");
+        DialogUser::typeCode(QStringLiteral("37"))(dialog);
+    });
+    window->findChild<QAction*>("deviceUpgradeAction")->trigger();
+    DeviceUpgradeWidget* upgrade = window->upgradeWindow();
+    QTest::qWait(300);
+    save(upgrade, language, "upgrade_window");
+    QPixmap both = window->grab();
+    {
+        QPainter painter(&both);
+        painter.drawPixmap(upgrade->frameGeometry().topLeft() - window->frameGeometry().topLeft(), upgrade->grab());
+    }
+    both.save(QStringLiteral("%1/%2_upgrade_over_main.png").arg(g_dir, language));
+    upgrade->close();
+    QTest::qWait(200);
+    save(window->connectionDialog(), language, "after_upgrade_connection_dialog");
+    window->connectionDialog()->close();
     MainWindowFixture::removeTemplates();
 }
 

@@ -150,8 +150,8 @@ private slots:
         QVERIFY(actionNamed(window, "newConnectionAction")->isEnabled());
         for (const char* name : {"closeConnectionAction", "timeSyncAction", "resetAction", "factoryResetAction"})
             QVERIFY2(!actionNamed(window, name)->isEnabled(), name);
-        // Until the upgrade window exists.
-        QVERIFY(!actionNamed(window, "deviceUpgradeAction")->isEnabled());
+        // The upgrade needs no device link.
+        QVERIFY(actionNamed(window, "deviceUpgradeAction")->isEnabled());
         for (const char* name : {"udpAction", "tcpAction", "usbAction", "asduParserAction", "viewLogAction"})
             QVERIFY2(actionNamed(window, name)->isEnabled(), name);
 

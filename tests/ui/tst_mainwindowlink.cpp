@@ -110,7 +110,8 @@ private slots:
         QVERIFY(!f.window->udpBroadcaster()->isRunning());
         QCOMPARE(SettingsManager::instance()->value("Connection/LastIP").toString(), QStringLiteral("127.0.0.1"));
         QVERIFY(!action(f, "newConnectionAction")->isEnabled());
-        for (const char* name : {"closeConnectionAction", "timeSyncAction", "resetAction", "factoryResetAction"})
+        for (const char* name :
+             {"closeConnectionAction", "deviceUpgradeAction", "timeSyncAction", "resetAction", "factoryResetAction"})
             QVERIFY2(action(f, name)->isEnabled(), name);
 
         // Identification first, then the two description reads.
@@ -354,6 +355,10 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !f.window->isConnected(); }, 5000));
         QCOMPARE(f.window->busyDialog()->text(), QStringLiteral("Restarting..."));
         QVERIFY(!f.window->busyDialog()->progressBar->isVisible());
+        // The pages learning that the link is gone do not end the wait's display.
+        QTest::qWait(100);
+        QVERIFY(f.window->busyDialog()->isVisible());
+        QVERIFY(!f.window->isEnabled());
 
         QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->text() == "Reconnecting..."; }, 5000));
         QVERIFY(clock.elapsed() >= 1400);
