@@ -604,6 +604,25 @@ private slots:
         QVERIFY(f.peer.waitForLink(false));
     }
 
+    void closingWhileTheFinderIsOpen()
+    {
+        MainWindowFixture f;
+        SettingsManager::instance()->setValue("MainWindow/Geometry", QByteArray());
+        SettingsManager::instance()->setValue("MainWindow/State", QByteArray());
+        f.window->show();
+        DialogUser user;
+        f.window->showConnectionDialog();
+        QTest::mouseClick(f.formChild<QPushButton>("findButton"), Qt::LeftButton);
+        QVERIFY(f.window->deviceFinder());
+        QVERIFY(f.window->deviceFinder()->isVisible());
+        QTimer::singleShot(0, f.window.get(), &QWidget::close);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!SettingsManager::instance()->value("MainWindow/Geometry").toByteArray().isEmpty());
+        QVERIFY(!SettingsManager::instance()->value("MainWindow/State").toByteArray().isEmpty());
+        QVERIFY(user.seen.isEmpty());
+        f.window.reset();
+    }
+
     void closingWhileTheTemplateLoads()
     {
         MainWindowFixture f{TemplateUploadTimes()};

@@ -252,6 +252,26 @@ private slots:
         QCOMPARE(user.seen.size(), 3);
     }
 
+    // A search announces from 1032, the port the upgrade window announces from.
+    void theUpgradeStopsASearch()
+    {
+        MainWindowFixture f;
+        f.window->show();
+        f.window->showConnectionDialog();
+        QTest::mouseClick(f.formChild<QPushButton>("findButton"), Qt::LeftButton);
+        UdpDeviceFinderWidget* finder = f.window->deviceFinder();
+        QVERIFY(finder);
+        QVERIFY(finder->isSearching());
+        QVERIFY(finder->broadcaster()->isRunning());
+
+        DialogUser user;
+        QVERIFY(openUpgrade(f, user));
+        QVERIFY(!finder->isSearching());
+        QVERIFY(!finder->broadcaster()->isRunning());
+        QCOMPARE(user.seen.size(), 1);
+        f.window->upgradeWindow()->close();
+    }
+
     // An unanswered attempt holds port 1048 and announces from 1032: the
     // upgrade stops both, so no late device comes up in the main window.
     void theUpgradeEndsAnUnansweredAttempt()
