@@ -1,7 +1,7 @@
 // Screenshots of the frame log, the log viewer and the ASDU parser in
 // Chinese, English and Russian, in the program's style, for looking at:
 // shots_tools DIR.
-#include "GuiTestMain.h"
+#include "ScreenshotApp.h"
 #include "HexText.h"
 #include "IEC103MessageDispatcher.h"
 #include "Iec103AsduWidget.h"
@@ -44,13 +44,8 @@ QSet<int> itemStarts(const QByteArray& asdu)
 
 int main(int argc, char** argv)
 {
-    const auto app = createTestApplication(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
-    QDir().mkpath(dir);
-    initZevoResources();
-    QFile style(QStringLiteral(":/qss/style.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        app->setStyleSheet(QString::fromUtf8(style.readAll()));
+    const ScreenshotApp shots = startScreenshots(argc, argv, QStringLiteral("shots"));
+    const QString dir = shots.folder;
 
     QTemporaryDir logs;
     const QString logPath = logs.filePath(QStringLiteral("app.log"));

@@ -3,7 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen ui_screenshots <folder>
 #include "ConnectionDialog.h"
 #include "FinderFixture.h"
-#include "GuiTestMain.h"
+#include "ScreenshotApp.h"
 #include "SettingsManager.h"
 #include "Translations.h"
 
@@ -76,15 +76,10 @@ void shootLanguage(const QString& language, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    const auto app = createTestApplication(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
-    initZevoResources();
+    const ScreenshotApp shots = startScreenshots(argc, argv);
+    const QString folder = shots.folder;
     // The program's default font.
     QApplication::setFont(QFont(QStringLiteral("Microsoft YaHei UI"), 11));
-    QFile style(QStringLiteral(":/qss/style.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        app->setStyleSheet(QString::fromUtf8(style.readAll()));
     for (const QString& language : {QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("ru")})
         shootLanguage(language, folder);
     return 0;

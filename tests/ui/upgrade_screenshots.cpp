@@ -2,7 +2,7 @@
 // after a file is selected, during a download and after a burn, against
 // the upgrade peer on a pty:
 //   QT_QPA_PLATFORM=offscreen upgrade_screenshots <folder>
-#include "GuiTestMain.h"
+#include "ScreenshotApp.h"
 #include "Translations.h"
 #include "UpgradeText.h"
 #include "UpgradeWindowFixture.h"
@@ -63,14 +63,9 @@ void shootLanguage(const QString& language, const QString& folder, const QString
 
 int main(int argc, char** argv)
 {
-    const auto app = createTestApplication(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
-    initZevoResources();
+    const ScreenshotApp shots = startScreenshots(argc, argv);
+    const QString folder = shots.folder;
     QApplication::setFont(QFont(QStringLiteral("Microsoft YaHei UI"), 11));
-    QFile style(QStringLiteral(":/qss/style.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        app->setStyleSheet(QString::fromUtf8(style.readAll()));
     SrecFolder files;
     // 200 lines: three packets of 80 over serial.
     const QString srec = files.write(UpgradePeer::srecLines(upgradeImage(198 * 32)), "\n", "ZR301_V2.10.srec");

@@ -3,7 +3,7 @@
 // shots_dfrpage DIR [RECORD.cfg].
 #include "AutoCloseDialog.h"
 #include "DFRViewWidget.h"
-#include "GuiTestMain.h"
+#include "ScreenshotApp.h"
 #include "Translations.h"
 
 #include <QApplication>
@@ -45,14 +45,9 @@ void saveListDialog(DFRViewWidget& page, const QString& path)
 
 int main(int argc, char** argv)
 {
-    const auto app = createTestApplication(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const ScreenshotApp shots = startScreenshots(argc, argv);
+    const QString dir = shots.folder;
     const QString record = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    QDir().mkpath(dir);
-    initZevoResources();
-    QFile style(QStringLiteral(":/qss/style.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        app->setStyleSheet(QString::fromUtf8(style.readAll()));
     for (const QString& language : {QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("ru")}) {
         LanguageScope scope(language);
         DFRViewWidget page;

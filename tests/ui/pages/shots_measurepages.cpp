@@ -4,7 +4,7 @@
 #include "AutoCloseDialog.h"
 #include "BOControlWidget.h"
 #include "DeviceTemplates.h"
-#include "GuiTestMain.h"
+#include "ScreenshotApp.h"
 #include "Translations.h"
 
 #include <QDir>
@@ -79,14 +79,8 @@ void saveNote(const QString& title, const QString& text, const char* icon, int s
 
 int main(int argc, char** argv)
 {
-    const auto app = createTestApplication(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(dir);
-    // The look the program gives itself at start-up.
-    initZevoResources();
-    QFile style(QStringLiteral(":/qss/style.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        app->setStyleSheet(QString::fromUtf8(style.readAll()));
+    const ScreenshotApp shots = startScreenshots(argc, argv);
+    const QString dir = shots.folder;
     for (const QString& language : {QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("ru")}) {
         LanguageScope scope(language);
         const Names names = namesFor(language);

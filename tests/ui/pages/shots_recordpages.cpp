@@ -6,7 +6,7 @@
 #include "BIViewWidget.h"
 #include "DeviceState.h"
 #include "DeviceTemplates.h"
-#include "GuiTestMain.h"
+#include "ScreenshotApp.h"
 #include "IEC103MessageDispatcher.h"
 #include "ModalDriver.h"
 #include "ReportViewWidget.h"
@@ -75,14 +75,8 @@ void fillReports(IEC103MessageDispatcher& engine, QTabWidget* tabs)
 
 int main(int argc, char** argv)
 {
-    const auto app = createTestApplication(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
-    // The look the program gives itself at start-up.
-    initZevoResources();
-    QFile style(QStringLiteral(":/qss/style.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        app->setStyleSheet(QString::fromUtf8(style.readAll()));
+    const ScreenshotApp shots = startScreenshots(argc, argv);
+    const QString folder = shots.folder;
     setDeviceModel(QStringLiteral("ZR301"));
 
     for (const QString language : {"zh", "en", "ru"}) {

@@ -3,7 +3,7 @@
 // shots_settingspages DIR. The pages run against the scripted relay on
 // 127.0.0.1 like in the tests; each dialog is grabbed as it comes up.
 #include "DeviceTemplates.h"
-#include "GuiTestMain.h"
+#include "ScreenshotApp.h"
 #include "RelayBench.h"
 #include "SettingViewWidget.h"
 #include "SettingsGroupModel.h"
@@ -79,13 +79,8 @@ ModalDriver::Step grab(const QString& name, const ModalDriver::Step& then)
 
 int main(int argc, char** argv)
 {
-    const auto app = createTestApplication(argc, argv);
-    g_dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(g_dir);
-    initZevoResources();
-    QFile style(QStringLiteral(":/qss/style.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        app->setStyleSheet(QString::fromUtf8(style.readAll()));
+    const ScreenshotApp shots = startScreenshots(argc, argv);
+    g_dir = shots.folder;
 
     for (const QString& language : {QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("ru")}) {
         g_language = language;
