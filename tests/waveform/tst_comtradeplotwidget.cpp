@@ -161,6 +161,18 @@ private:
         return buildComtradeData(reader.config(), reader.samples(), comtradeAlgorithm());
     }
 
+    // Reset View: every strip shows the whole record, both cursors on the
+    // first sample.
+    static void expectTheWholeRecordWithCursorsAtStart(ComtradePlotWidget* viewer)
+    {
+        for (int i = 0; i < kSineRows.size(); ++i)
+            QCOMPARE(stripRange(viewer, i), QCPRange(0, 35000));
+        QCOMPARE(viewer->t1SampleIndex(), 0);
+        QCOMPARE(viewer->t2SampleIndex(), 0);
+        QCOMPARE(cursorTexts(viewer),
+                 QStringList({"T1: 14:23:05.007.000", "T2: 14:23:05.007.000", "Td: 0.000 ms"}));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -501,12 +513,7 @@ private slots:
         QCOMPARE(stripRange(viewer.get(), 0), QCPRange(0, 10000));
         pressKey(viewer.get(), Qt::Key_Plus, Qt::ControlModifier, 3);
         pressKey(viewer.get(), Qt::Key_R, Qt::ControlModifier);
-        for (int i = 0; i < kSineRows.size(); ++i)
-            QCOMPARE(stripRange(viewer.get(), i), QCPRange(0, 35000));
-        QCOMPARE(viewer->t1SampleIndex(), 0);
-        QCOMPARE(viewer->t2SampleIndex(), 0);
-        QCOMPARE(cursorTexts(viewer.get()),
-                 QStringList({"T1: 14:23:05.007.000", "T2: 14:23:05.007.000", "Td: 0.000 ms"}));
+        expectTheWholeRecordWithCursorsAtStart(viewer.get());
     }
 
     // Times out of order (and one repeated) in a .dat of other origin: a
@@ -650,12 +657,7 @@ private slots:
         pressKey(viewer.get(), Qt::Key_Plus, Qt::ControlModifier, 3);
         QVERIFY(stripRange(viewer.get(), 0) != QCPRange(0, 35000));
         pressKey(viewer.get(), Qt::Key_R, Qt::ControlModifier);
-        for (int i = 0; i < kSineRows.size(); ++i)
-            QCOMPARE(stripRange(viewer.get(), i), QCPRange(0, 35000));
-        QCOMPARE(viewer->t1SampleIndex(), 0);
-        QCOMPARE(viewer->t2SampleIndex(), 0);
-        QCOMPARE(cursorTexts(viewer.get()),
-                 QStringList({"T1: 14:23:05.007.000", "T2: 14:23:05.007.000", "Td: 0.000 ms"}));
+        expectTheWholeRecordWithCursorsAtStart(viewer.get());
     }
 
     // A cursor outside the visible range keeps its place, its line and
