@@ -1179,7 +1179,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Port listening error. Please check if port 1048 is already in use.</source>
-        <translation>Не удалось открыть порт для приёма. Проверьте, не занят ли порт 1048.</translation>
+        <translation>Ошибка прослушивания порта. Проверьте, не занят ли порт 1048.</translation>
     </message>
     <message>
         <source>Disconnect</source>

@@ -1179,7 +1179,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Port listening error. Please check if port 1048 is already in use.</source>
-        <translation>端口监听失败。请检查端口 1048 是否已被占用。</translation>
+        <translation>端口监听错误。请检查端口 1048 是否已被占用。</translation>
     </message>
     <message>
         <source>Disconnect</source>
@@ -1828,7 +1828,7 @@ File: %1</source>
     </message>
     <message>
         <source>Port listening error. Please check if port 1048 is already in use.</source>
-        <translation>端口监听错误。请检查端口1048是否已被占用。</translation>
+        <translation>端口监听错误。请检查端口 1048 是否已被占用。</translation>
     </message>
     <message>
         <source>Finding devices... %1 s remaining</source>

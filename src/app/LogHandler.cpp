@@ -15,7 +15,6 @@
 namespace {
 
 const char kLogDir[] = "logs";
-const char kLogPath[] = "logs/app.log";
 
 QString levelText(QtMsgType type)
 {

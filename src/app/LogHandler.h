@@ -14,6 +14,8 @@ class QFile;
 // A file larger than this is moved aside, so it reaches 5 MiB plus one line.
 constexpr qint64 kLogFileSizeLimit = 0x4FFFFF;
 constexpr int kMovedAsideLogsKept = 10;
+// The log file, relative to the working directory.
+constexpr char kLogPath[] = "logs/app.log";
 
 // Creates "logs", opens "logs/app.log" for appending and installs
 // messageHandler. A file that cannot be opened leaves the console only.

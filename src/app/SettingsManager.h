@@ -6,6 +6,16 @@
 
 class QSettings;
 
+// The families "Application/Font" may name, in the font menu's order, shown
+// translated in the main window's context; the first is the default.
+constexpr const char* kFontFamilies[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "Microsoft YaHei UI"),
+    QT_TRANSLATE_NOOP("MainWindow", "SimSun"),
+    QT_TRANSLATE_NOOP("MainWindow", "Arial"),
+    QT_TRANSLATE_NOOP("MainWindow", "Tahoma"),
+    QT_TRANSLATE_NOOP("MainWindow", "Courier New"),
+};
+
 // The one settings store of the process: "config.ini" (INI format) beside
 // the executable. Every reader passes its own default. GUI thread only.
 class SettingsManager : public QObject

@@ -364,9 +364,13 @@ QString comtradeCfgText(const FaultRecord& record)
 
 bool writeComtradeDat(const FaultRecord& record, QIODevice* device)
 {
+    return writeComtradeDat(record, digitalChannelStates(record), device);
+}
+
+bool writeComtradeDat(const FaultRecord& record, const QVector<QVector<int>>& states, QIODevice* device)
+{
     constexpr int kBlock = 1 << 20;
     const int samples = comtradeSampleCount(record);
-    const QVector<QVector<int>> states = digitalChannelStates(record);
     for (int i = 0; i < record.analogChannelValues.size(); ++i) {
         if (record.analogChannelValues.at(i).size() != samples) {
             qWarning() << "Analog channel" << i + 1 << "has" << record.analogChannelValues.at(i).size()

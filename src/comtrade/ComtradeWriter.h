@@ -80,6 +80,8 @@ QString comtradeHdrText(const FaultRecord& record);
 // The .dat, written to an open device in blocks (it may be large); false
 // when a write fails.
 bool writeComtradeDat(const FaultRecord& record, QIODevice* device);
+// The same with the digital states digitalChannelStates gave.
+bool writeComtradeDat(const FaultRecord& record, const QVector<QVector<int>>& states, QIODevice* device);
 
 // "%1/%2@[%3]@%4.cfg": the directory, the device model as a valid file
 // name (what it refuses becomes "_"), the fault number and the fault time

@@ -18,8 +18,7 @@
 
 namespace {
 
-const char* const kFontFamilies[] = {"Microsoft YaHei UI", "SimSun", "Arial", "Tahoma", "Courier New"};
-const char kDefaultFontFamily[] = "Microsoft YaHei UI";
+const char* const kDefaultFontFamily = kFontFamilies[0];
 constexpr int kDefaultFontSize = 11;
 constexpr int kMinimumFontSize = 8;
 

@@ -3,6 +3,7 @@
 #include "LoadingLabel.h"
 #include "PageHelpers.h"
 #include "SettingsManager.h"
+#include "UdpBroadcaster.h"
 #include "ZevoResources.h"
 
 #include <QComboBox>
@@ -30,7 +31,6 @@ const QString kPortKey = QStringLiteral("Connection/LastSerialPort");
 const QString kBaudKey = QStringLiteral("Connection/LastBaudRate");
 const QString kDefaultIp = QStringLiteral("192.168.1.2");
 const QString kDefaultBaud = QStringLiteral("19200");
-const quint16 kAnnouncePort = 1032;
 
 const QRegularExpression& ipPattern()
 {
@@ -308,7 +308,7 @@ void ConnectionWidget::onConnectButtonClicked()
                        QStringLiteral(":/icon/warning.png"), kMessageSeconds);
             return;
         }
-        qDebug() << "Connecting via network to IP:" << addr << "Port:" << kAnnouncePort;
+        qDebug() << "Connecting via network to IP:" << addr << "Port:" << UdpBroadcaster::kPort;
     } else {
         addr = m_serialPortBox->currentText();
         if (addr.isEmpty()) {

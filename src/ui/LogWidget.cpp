@@ -1,6 +1,6 @@
 #include "LogWidget.h"
 
-#include "AutoCloseDialog.h"
+#include "PageHelpers.h"
 #include "FileHelpers.h"
 #include "WholeFile.h"
 #include "ZevoResources.h"
@@ -216,20 +216,12 @@ QString LogWidget::askSavePath(const QString& caption, const QString& filter)
 void LogWidget::saveAndOfferFolder(const QString& path, const QByteArray& contents)
 {
     QString error;
-    if (!saveFileWhole(path, contents, &error)) {
+    const bool saved = saveFileWhole(path, contents, &error);
+    if (!saved)
         qWarning().noquote() << "Frame log not saved:" << path << error;
-        AutoCloseDialog note(tr("Save"), tr("The file could not be saved.") + QLatin1Char('\n') + path,
-                             QIcon(QStringLiteral(":/icon/failure.png")), 10, QString(), QString(), this);
-        note.exec();
-        return;
-    }
-    AutoCloseDialog question(
-        tr("Save"),
-        tr("The file was saved successfully. Do you want to open the folder containing the file?") + QLatin1Char('\n')
-            + path,
-        QIcon(QStringLiteral(":/icon/about.png")), 10, QString(), QString(), this);
-    if (question.exec() == QDialog::Accepted)
-        openContainingFolder(path);
+    showSaveResult(saved, path, tr("Save"),
+                   tr("The file was saved successfully. Do you want to open the folder containing the file?"),
+                   tr("The file could not be saved.") + QLatin1Char('\n') + path, this);
 }
 
 void LogWidget::saveLog()

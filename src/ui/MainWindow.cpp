@@ -12,6 +12,7 @@
 #include "Iec103AsduWidget.h"
 #include "LoadingDialog.h"
 #include "LoadingLabel.h"
+#include "LogHandler.h"
 #include "LogViewerWidget.h"
 #include "LogWidget.h"
 #include "NavigationBar.h"
@@ -162,7 +163,7 @@ MainWindow::MainWindow(QWidget* parent, const TemplateUploadTimes& uploadTimes)
 
     m_asduParser = new Iec103AsduWidget;
     m_logViewer = new LogViewerWidget;
-    m_logViewer->openLog(QStringLiteral("logs/app.log"));
+    m_logViewer->openLog(QLatin1String(kLogPath));
 
     m_connectionDialog = new ConnectionDialog(nullptr, false);
     m_connectionDialog->setWindowFlags(m_connectionDialog->windowFlags() & ~Qt::WindowMinimizeButtonHint
@@ -632,13 +633,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 // --- connection dialog ---
 
+void MainWindow::centreOnWindow(QWidget* window) const
+{
+    const QRect frame = geometry();
+    window->move((frame.left() + frame.right()) / 2 - window->width() / 2,
+                 (frame.top() + frame.bottom()) / 2 - window->height() / 2);
+}
+
 void MainWindow::showConnectionDialog()
 {
     if (!m_connectionDialog->isVisible())
         m_connectionDialog->adjustSize();
-    const QRect frame = geometry();
-    m_connectionDialog->move((frame.left() + frame.right()) / 2 - m_connectionDialog->width() / 2,
-                             (frame.top() + frame.bottom()) / 2 - m_connectionDialog->height() / 2);
+    centreOnWindow(m_connectionDialog);
     m_connectionDialog->show();
     m_connectionDialog->raise();
     m_connectionDialog->activateWindow();

@@ -186,6 +186,8 @@ private:
     void watchLink(ConnectionType type, const QString& id, ConnectionInterface* link);
     void onLinkGone(quint64 generation);
     void stopAnnouncing();
+    // Moves a window so its centre lies on this window's centre.
+    void centreOnWindow(QWidget* window) const;
     void updatePages();
     bool checkUser(const QString& code);
     void showNote(const QString& title, const QString& text, const QString& icon, int seconds);

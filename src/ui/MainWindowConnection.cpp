@@ -4,7 +4,7 @@
 
 #include "MainWindow.h"
 
-#include "AutoCloseDialog.h"
+#include "PageHelpers.h"
 #include "ConnectionDialog.h"
 #include "ConnectionManager.h"
 #include "DeviceState.h"
@@ -12,7 +12,6 @@
 #include "IEC103MessageDispatcher.h"
 #include "LogViewerWidget.h"
 #include "LogWidget.h"
-#include "PasswordDialog.h"
 #include "SerialConnection.h"
 #include "SettingsManager.h"
 #include "SoundPlayer.h"
@@ -23,6 +22,7 @@
 #include "UdpDeviceFinderWidget.h"
 
 #include <QDebug>
+#include <QDialog>
 #include <QHostAddress>
 #include <QIcon>
 #include <QLabel>
@@ -40,14 +40,12 @@ QString resultIcon(bool success)
 
 void MainWindow::showNote(const QString& title, const QString& text, const QString& icon, int seconds)
 {
-    AutoCloseDialog note(title, text, QIcon(icon), seconds, QString(), QString(), nullptr);
-    note.exec();
+    runMessage(title, text, icon, seconds);
 }
 
 bool MainWindow::checkUser(const QString& code)
 {
-    PasswordDialog dialog(this, code);
-    return dialog.exec() == QDialog::Accepted;
+    return runCodePrompt(this, code);
 }
 
 // --- starting a connection ---
@@ -280,10 +278,8 @@ void MainWindow::onDeviceInfoReady(const QString& name, const QString& version, 
     m_connectionManager->sendData(m_linkId, m_engine->buildReadProtectDescRequest());
 
     m_connectButton->setText(name);
-    // One arg() call: a "%1" in a device text stays as it is.
-    m_deviceLabel->setText(QStringLiteral("\U0001F310%1:%2 | \U0001F4E6%3:%4 | \U0001F522%5:%6 (%7 H)")
-                               .arg(tr("Device Model"), name, tr("Program Version"), version,
-                                    QStringLiteral("CRC"), QString::number(crc), crcText));
+    m_deviceLabel->setText(
+        UdpDeviceFinderWidget::deviceInfoLine(tr("Device Model"), name, tr("Program Version"), version, crc));
 
     for (const Page& page : qAsConst(m_pages)) {
         if (page.setPolling)
@@ -338,11 +334,10 @@ void MainWindow::onDisconnected()
 
     if (m_upgrading || m_restartPending)
         return;
-    AutoCloseDialog question(
-        tr("Disconnected"),
-        tr("The device is not connected. An automatic reconnection will be attempted. Do you want to continue?"),
-        QIcon(QStringLiteral(":/icon/warning.png")), kWarningSeconds, QString(), QString(), nullptr);
-    if (question.exec() != QDialog::Accepted)
+    if (runMessage(tr("Disconnected"),
+                   tr("The device is not connected. An automatic reconnection will be attempted. Do you want to continue?"),
+                   QStringLiteral(":/icon/warning.png"), kWarningSeconds)
+        != QDialog::Accepted)
         return;
     onStartConnecting(m_savedNetwork, m_savedAddress, m_savedBaudRate, m_cpu);
     onLoading(tr("Reconnecting..."), kBusyTimeoutMs);
@@ -376,9 +371,7 @@ void MainWindow::onDeviceUpgrade()
     m_upgradeWindow->show();
     m_upgradeWindow->raise();
     m_upgradeWindow->activateWindow();
-    const QRect frame = geometry();
-    m_upgradeWindow->move((frame.left() + frame.right()) / 2 - m_upgradeWindow->width() / 2,
-                          (frame.top() + frame.bottom()) / 2 - m_upgradeWindow->height() / 2);
+    centreOnWindow(m_upgradeWindow);
     connect(m_upgradeWindow, &DeviceUpgradeWidget::upgradeFinished, this, &MainWindow::onUpgradeFinished,
             Qt::UniqueConnection);
 }

@@ -4,7 +4,7 @@
 #include "MainWindow.h"
 
 #include "AboutDialog.h"
-#include "AutoCloseDialog.h"
+#include "PageHelpers.h"
 #include "FontSizeDialog.h"
 #include "SettingsManager.h"
 #include "SingleInstanceGuard.h"
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
@@ -21,20 +22,11 @@
 
 namespace {
 
-// The families start-up accepts, in menu order.
-const char* const kFontFamilies[] = {
-    QT_TRANSLATE_NOOP("MainWindow", "Microsoft YaHei UI"),
-    QT_TRANSLATE_NOOP("MainWindow", "SimSun"),
-    QT_TRANSLATE_NOOP("MainWindow", "Arial"),
-    QT_TRANSLATE_NOOP("MainWindow", "Tahoma"),
-    QT_TRANSLATE_NOOP("MainWindow", "Courier New"),
-};
-
 bool askRestart(const QString& text)
 {
-    AutoCloseDialog question(MainWindow::tr("Restart Required"), text, QIcon(QStringLiteral(":/icon/question.png")),
-                             MainWindow::kWarningSeconds, QString(), QString(), nullptr);
-    return question.exec() == QDialog::Accepted;
+    return runMessage(MainWindow::tr("Restart Required"), text, QStringLiteral(":/icon/question.png"),
+                      MainWindow::kWarningSeconds)
+           == QDialog::Accepted;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "UdpDeviceFinderWidget.h"
 
-#include "AutoCloseDialog.h"
+#include "PageHelpers.h"
 #include "ConnectionInterface.h"
 #include "IEC103MessageDispatcher.h"
 #include "LoadingLabel.h"
@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,9 +70,15 @@ void UdpDeviceFinderWidget::setSearchTime(int seconds, int tickMs)
 
 QString UdpDeviceFinderWidget::deviceInfoText(const QString& name, const QString& version, uint crc)
 {
+    return deviceInfoLine(tr("Device Model"), name, tr("Program Version"), version, crc);
+}
+
+QString UdpDeviceFinderWidget::deviceInfoLine(const QString& modelLabel, const QString& name,
+                                              const QString& versionLabel, const QString& version, uint crc)
+{
     // One arg() call, so a "%1" in a device text stays as it is.
     return QStringLiteral("\U0001F310%1:%2 | \U0001F4E6%3:%4 | \U0001F522%5:%6 (%7 H)")
-        .arg(tr("Device Model"), name, tr("Program Version"), version, QStringLiteral("CRC"), QString::number(crc),
+        .arg(modelLabel, name, versionLabel, version, QStringLiteral("CRC"), QString::number(crc),
              QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper());
 }
 
@@ -143,9 +150,8 @@ void UdpDeviceFinderWidget::startDeviceSearch()
     showRunningLook();
     if (!m_server->startListening(m_serverPort)) {
         // The look of a running search stays, so the button tries again.
-        AutoCloseDialog note(tr("Disconnected"), tr("Port listening error. Please check if port 1048 is already in use."),
-                             QIcon(QStringLiteral(":/icon/warning.png")), kQuestionSeconds, QString(), QString(), nullptr);
-        note.exec();
+        runMessage(tr("Disconnected"), tr("Port listening error. Please check if port 1048 is already in use."),
+                   QStringLiteral(":/icon/warning.png"), kQuestionSeconds);
         return;
     }
     m_broadcaster->setTargetAddress(QString());
@@ -322,11 +328,10 @@ void UdpDeviceFinderWidget::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    AutoCloseDialog question(tr("Device Discovery Tool"),
-                             tr("Closing the window will stop searching for devices. Do you want to continue?"),
-                             QIcon(QStringLiteral(":/icon/question.png")), kQuestionSeconds, QString(), QString(),
-                             nullptr);
-    if (question.exec() == QDialog::Accepted) {
+    if (runMessage(tr("Device Discovery Tool"),
+                   tr("Closing the window will stop searching for devices. Do you want to continue?"),
+                   QStringLiteral(":/icon/question.png"), kQuestionSeconds)
+        == QDialog::Accepted) {
         stopDeviceSearch();
         closeAllSockets();
         event->accept();

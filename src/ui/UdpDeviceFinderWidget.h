@@ -51,6 +51,9 @@ public:
 
     // The row text of an identification answer.
     static QString deviceInfoText(const QString& name, const QString& version, uint crc);
+    // The same line with the labels its caller translated.
+    static QString deviceInfoLine(const QString& modelLabel, const QString& name, const QString& versionLabel,
+                                  const QString& version, uint crc);
 
 signals:
     void startBroadcast();

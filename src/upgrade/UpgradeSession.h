@@ -40,8 +40,6 @@ public:
     bool setLines(const QStringList& lines);
     int lineIndex() const { return m_lineIndex; }
     int progress() const { return m_progress; }
-    // The device acknowledged the end of transmission since the download.
-    bool endAcknowledged() const { return m_endAcknowledged; }
 
     // Download needs a selected file, which the session knows by its lines;
     // Burn needs the device's acknowledgement of the end of transmission.

@@ -7,9 +7,9 @@
 #include <QIcon>
 #include <QPushButton>
 
-int runMessage(const QString& title, const QString& text, const QString& icon, int seconds)
+int runMessage(const QString& title, const QString& text, const QString& icon, int seconds, QWidget* parent)
 {
-    AutoCloseDialog box(title, text, QIcon(icon), seconds);
+    AutoCloseDialog box(title, text, QIcon(icon), seconds, QString(), QString(), parent);
     return box.exec();
 }
 
@@ -27,13 +27,13 @@ QPushButton* operationButton(const QString& icon, const QString& text, const QSt
 }
 
 void showSaveResult(bool saved, const QString& path, const QString& title, const QString& question,
-                    const QString& failure)
+                    const QString& failure, QWidget* parent)
 {
     if (!saved) {
-        runMessage(title, failure, QStringLiteral(":/icon/failure.png"), 10);
+        runMessage(title, failure, QStringLiteral(":/icon/failure.png"), 10, parent);
         return;
     }
-    if (runMessage(title, question + QLatin1Char('\n') + path, QStringLiteral(":/icon/about.png"), 10)
+    if (runMessage(title, question + QLatin1Char('\n') + path, QStringLiteral(":/icon/about.png"), 10, parent)
         == QDialog::Accepted)
         openContainingFolder(path);
 }

@@ -8,9 +8,10 @@ class QWidget;
 // What the device pages share for their messages, code prompts and
 // buttons. Every text comes translated by the page that shows it.
 
-// A user message: an AutoCloseDialog without a parent window, run modally
-// with the icon resource; returns what exec() returned.
-int runMessage(const QString& title, const QString& text, const QString& icon, int seconds);
+// A user message: an AutoCloseDialog (without a parent window unless one is
+// given), run modally with the icon resource; returns what exec() returned.
+int runMessage(const QString& title, const QString& text, const QString& icon, int seconds,
+               QWidget* parent = nullptr);
 
 // The confirm-code or password prompt, with the page as parent; true when
 // the code was accepted.
@@ -23,4 +24,4 @@ QPushButton* operationButton(const QString& icon, const QString& text, const QSt
 // the path (OK opens the folder that holds the file); after a failure its
 // note.
 void showSaveResult(bool saved, const QString& path, const QString& title, const QString& question,
-                    const QString& failure);
+                    const QString& failure, QWidget* parent = nullptr);

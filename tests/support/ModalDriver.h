@@ -85,7 +85,6 @@ public:
     QStringList lines() const;
     // The paths the file dialogs proposed, in order.
     QStringList proposedFiles() const;
-    int pending() const { return m_steps.size(); }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
     // Spins the event loop until count dialogs were seen.
     bool waitForSeen(int count, int timeoutMs = 10000) const;

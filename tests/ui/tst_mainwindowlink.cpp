@@ -62,11 +62,6 @@ QList<QByteArray> withoutPolls(QList<QByteArray> frames)
     return frames;
 }
 
-QString spaced(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
 } // namespace
 
 class TestMainWindowLink : public QObject
@@ -123,10 +118,10 @@ private slots:
 
         // Frames in the TCP log, the hellos in the UDP log, none over USB.
         const QString tcp = MainWindowFixture::logText(f.window->tcpLog());
-        QVERIFY(tcp.contains(spaced(kIdentification)));
-        QVERIFY(tcp.indexOf(spaced(kIdentification)) < tcp.indexOf(spaced(kProtectDesc)));
+        QVERIFY(tcp.contains(hexText(kIdentification)));
+        QVERIFY(tcp.indexOf(hexText(kIdentification)) < tcp.indexOf(hexText(kProtectDesc)));
         QVERIFY(tcp.contains("05 81"));
-        QVERIFY(MainWindowFixture::logText(f.window->udpLog()).contains(spaced(UdpBroadcaster::defaultHello())));
+        QVERIFY(MainWindowFixture::logText(f.window->udpLog()).contains(hexText(UdpBroadcaster::defaultHello())));
         QCOMPARE(f.window->usbLog()->recordCount(), 0);
 
         // The workbook named the binary outputs.
@@ -168,10 +163,10 @@ private slots:
         QCOMPARE(f.requests().first(), kProbe);
         QCOMPARE(f.requests().at(1), kIdentification);
         const QString usb = MainWindowFixture::logText(f.window->usbLog());
-        QVERIFY(usb.indexOf(spaced(kIdentification)) >= 0);
-        QVERIFY(!usb.contains(spaced(kProbe)));
+        QVERIFY(usb.indexOf(hexText(kIdentification)) >= 0);
+        QVERIFY(!usb.contains(hexText(kProbe)));
         QVERIFY(!usb.contains("FD E1 59 45 53"));
-        QVERIFY(usb.indexOf(spaced(kIdentification)) < usb.indexOf("05 81"));
+        QVERIFY(usb.indexOf(hexText(kIdentification)) < usb.indexOf("05 81"));
         QCOMPARE(f.window->tcpLog()->recordCount(), 0);
         QCOMPARE(f.window->udpLog()->recordCount(), 0);
         QVERIFY(!f.window->tcpServer()->isListening());

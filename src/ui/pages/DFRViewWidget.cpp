@@ -15,6 +15,7 @@
 #include "ZevoResources.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialog>
@@ -456,16 +457,28 @@ QString DFRViewWidget::writeCfg()
 
 QString DFRViewWidget::writeDat()
 {
+    return QString::fromLocal8Bit(datBytes());
+}
+
+QByteArray DFRViewWidget::datBytes()
+{
+    // The states are worked out once: they fill digitalChannelValues and
+    // the file alike.
     const FaultRecord record = collectedRecord();
+    const QVector<QVector<int>> allStates = digitalChannelStates(record);
     digitalChannelValues.clear();
-    for (const QVector<int>& states : digitalChannelStates(record)) {
+    for (const QVector<int>& states : allStates) {
         QStringList texts;
         texts.reserve(states.size());
         for (int state : states)
             texts << QString::number(state);
         digitalChannelValues << texts;
     }
-    return comtradeDatText(record);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeComtradeDat(record, allStates, &buffer);
+    return bytes;
 }
 
 QString DFRViewWidget::writeHdr()
@@ -535,7 +548,7 @@ void DFRViewWidget::saveWaveFiles()
     WholeFileWriter cfg(cfgPath);
     WholeFileWriter dat(datPath);
     WholeFileWriter hdr(hdrPath);
-    const bool written = writeWhole(cfg, writeCfg().toLocal8Bit()) && writeWhole(dat, writeDat().toLocal8Bit())
+    const bool written = writeWhole(cfg, writeCfg().toLocal8Bit()) && writeWhole(dat, datBytes())
         && writeWhole(hdr, writeHdr().toLocal8Bit());
     QString error;
     if (!written || !commitWholeFiles({&dat, &hdr, &cfg}, &error)) {

@@ -86,6 +86,8 @@ private:
     bool hasAnalogValues() const;
     FaultRecord collectedRecord() const;
     bool writeWhole(WholeFileWriter& file, const QByteArray& bytes);
+    // The .dat's bytes; fills digitalChannelValues.
+    QByteArray datBytes();
 
     ConnectionManager* connectionManager = nullptr;
     QString connectionId;

@@ -1,7 +1,7 @@
 #include "SettingsWidget.h"
 
 #include "DeviceTemplates.h"
-#include "PasswordDialog.h"
+#include "PageHelpers.h"
 #include "SettingViewWidget.h"
 #include "SettingsManager.h"
 #include "ZevoResources.h"
@@ -99,8 +99,7 @@ void SettingsWidget::setConnected(bool connected)
 
 bool SettingsWidget::checkUser(const QString& password)
 {
-    PasswordDialog dialog(this, password);
-    return dialog.exec() == QDialog::Accepted;
+    return runCodePrompt(this, password);
 }
 
 bool SettingsWidget::checkUser()

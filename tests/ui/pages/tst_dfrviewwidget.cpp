@@ -344,8 +344,12 @@ private slots:
         // A second hand-over adds no connection: every answer sends one request.
         f.bench.attach(f.page);
         ListSeen seen;
+        LogCapture log;
         QVERIFY(uploadWhole(f, &seen));
         QCOMPARE(seen.rows.size(), 2);
+        // The digital states are worked out once for the save.
+        QVERIFY(!script.digitalNames.isEmpty());
+        QCOMPARE(log.count(QtDebugMsg, QStringLiteral("Digital channel index:")), script.digitalNames.size());
 
         QList<int> progress{10, 15, 20, 25, 30};
         progress << channelEnds << 96 << 97;
