@@ -210,23 +210,17 @@ bool ComtradeReader::fail(const QString& reason)
     return false;
 }
 
+// The path forms open the files and read them as devices: a file that did
+// not open is not readable, which the device forms report by its name.
 bool ComtradeReader::load(const QString& cfgPath, const QString& datPath, const QString& hdrPath)
 {
-    m_error.clear();
-    if (!parseCfg(cfgPath))
-        return false;
-    if (!isSupportedDataFileType(m_config.dataFileType)) {
-        qWarning() << "Unsupported data file type:" << m_config.dataFileType;
-        return fail(tr("Data file type %1 is not supported.").arg(m_config.dataFileType));
-    }
-    if (!parseDat(datPath))
-        return false;
-    if (m_samples.isEmpty()) {
-        qWarning() << "No sample in DAT file:" << datPath;
-        return fail(tr("The data file holds no sample."));
-    }
-    parseHdr(hdrPath);
-    return true;
+    QFile cfg(cfgPath);
+    QFile dat(datPath);
+    QFile hdr(hdrPath);
+    cfg.open(QIODevice::ReadOnly);
+    dat.open(QIODevice::ReadOnly);
+    hdr.open(QIODevice::ReadOnly);
+    return load(&cfg, &dat, &hdr);
 }
 
 bool ComtradeReader::load(QIODevice* cfg, QIODevice* dat, QIODevice* hdr)
@@ -250,13 +244,9 @@ bool ComtradeReader::load(QIODevice* cfg, QIODevice* dat, QIODevice* hdr)
 
 bool ComtradeReader::parseCfg(const QString& path)
 {
-    qDebug() << "Parsing CFG file:" << path;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Failed to open CFG file:" << path;
-        return fail(tr("The configuration file cannot be opened."));
-    }
-    return readCfg(&file, path);
+    file.open(QIODevice::ReadOnly);
+    return parseCfg(&file);
 }
 
 bool ComtradeReader::parseCfg(QIODevice* device)
@@ -356,13 +346,9 @@ bool ComtradeReader::readCfg(QIODevice* device, const QString& name)
 
 bool ComtradeReader::parseDat(const QString& path)
 {
-    qDebug() << "Parsing DAT file:" << path;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Failed to open DAT file:" << path;
-        return fail(tr("The data file cannot be opened."));
-    }
-    return readDat(&file);
+    file.open(QIODevice::ReadOnly);
+    return parseDat(&file);
 }
 
 bool ComtradeReader::parseDat(QIODevice* device)
@@ -385,13 +371,9 @@ bool ComtradeReader::readDat(QIODevice* device)
 
 bool ComtradeReader::parseHdr(const QString& path)
 {
-    qDebug() << "Parsing HDR file:" << path;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        hdrUnavailable(path);
-    else
-        readHdr(&file);
-    return true;
+    file.open(QIODevice::ReadOnly);
+    return parseHdr(&file);
 }
 
 bool ComtradeReader::parseHdr(QIODevice* device)
