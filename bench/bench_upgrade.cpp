@@ -47,7 +47,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
-    // At most 2 MB: 65535 lines of 32 bytes.
+    // At most 2 MB (65538 lines of 32 bytes), so that a run stays short.
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 1.0;
     const int imageBytes = int(qBound(0.001, megabytes, 2.0) * 1024 * 1024) / 32 * 32;
     const QByteArray bytes = image(imageBytes);
