@@ -127,12 +127,17 @@ int main(int argc, char** argv)
         });
         manager.addConnection(id, link);
     });
-    QTimer::singleShot(30000, &loop, [&] { loop.exit(2); });
+    // Stopped once the link is up: a download may take longer than this.
+    QTimer linkTimeout;
+    linkTimeout.setSingleShot(true);
+    QObject::connect(&linkTimeout, &QTimer::timeout, &loop, [&] { loop.exit(2); });
+    linkTimeout.start(30000);
     peer.connectTo(server.serverPort());
     if (loop.exec() != 0) {
         std::fprintf(stderr, "no link\n");
         return 1;
     }
+    linkTimeout.stop();
 
     QElapsedTimer wall;
     wall.start();
