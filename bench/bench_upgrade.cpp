@@ -47,7 +47,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
-    // At most 2 MB: 65535 lines of 32 bytes.
+    // At most 2 MB (65538 lines of 32 bytes), so that a run stays short.
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 1.0;
     const int imageBytes = int(qBound(0.001, megabytes, 2.0) * 1024 * 1024) / 32 * 32;
     const QByteArray bytes = image(imageBytes);
@@ -127,12 +127,17 @@ int main(int argc, char** argv)
         });
         manager.addConnection(id, link);
     });
-    QTimer::singleShot(30000, &loop, [&] { loop.exit(2); });
+    // Stopped once the link is up: a download may take longer than this.
+    QTimer linkTimeout;
+    linkTimeout.setSingleShot(true);
+    QObject::connect(&linkTimeout, &QTimer::timeout, &loop, [&] { loop.exit(2); });
+    linkTimeout.start(30000);
     peer.connectTo(server.serverPort());
     if (loop.exec() != 0) {
         std::fprintf(stderr, "no link\n");
         return 1;
     }
+    linkTimeout.stop();
 
     QElapsedTimer wall;
     wall.start();

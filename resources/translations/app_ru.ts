@@ -679,10 +679,6 @@ Please try again.</source>
         <translation>длиннее допустимой S-записи</translation>
     </message>
     <message>
-        <source>more than %1 lines</source>
-        <translation>больше %1 строк</translation>
-    </message>
-    <message>
         <source>Line %1 is invalid (%2): %3</source>
         <translation>Строка %1 неверна (%2): %3</translation>
     </message>

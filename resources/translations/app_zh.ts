@@ -679,10 +679,6 @@ Please try again.</source>
         <translation>超过 S 记录的最大长度</translation>
     </message>
     <message>
-        <source>more than %1 lines</source>
-        <translation>超过 %1 行</translation>
-    </message>
-    <message>
         <source>Line %1 is invalid (%2): %3</source>
         <translation>第 %1 行无效（%2）：%3</translation>
     </message>

@@ -85,8 +85,6 @@ SrecFile SrecFile::read(QIODevice& device)
             return refuse(TooLong, number, line);
         if (line.isEmpty())
             continue;
-        if (lines.size() == Upgrade::kMaxLines)
-            return refuse(TooManyLines, number, line);
         QString found;
         QString expected;
         const Problem problem = checkLine(line, &found, &expected);
@@ -194,8 +192,6 @@ QString SrecFile::why(bool translated) const
                                      .arg(found, expected);
     case TooLong:
         return text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "longer than an S-record can be"));
-    case TooManyLines:
-        return text(QT_TRANSLATE_NOOP("DeviceUpgradeWidget", "more than %1 lines")).arg(Upgrade::kMaxLines);
     }
     return {};
 }

@@ -23,7 +23,6 @@ struct SrecFile
         WrongCount,    // the byte count does not match the bytes after it
         WrongChecksum,
         TooLong,       // longer than an S-record can be
-        TooManyLines,  // more than the end-of-transmission count can hold
     };
 
     // "S", type, the count pair and the 255 pairs it can count.

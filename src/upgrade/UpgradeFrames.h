@@ -24,8 +24,6 @@ constexpr quint8 kBurn = 0xE4;
 // Lines of the S-record file in one data packet.
 constexpr int kTcpPacketLines = 20;
 constexpr int kSerialPacketLines = 80;
-// The line count of the end-of-transmission frame has 16 bits.
-constexpr int kMaxLines = 65535;
 
 // The upgrade window's link set-up.
 constexpr quint16 kListenPort = 1064;
@@ -52,7 +50,8 @@ QByteArray buildOnlineFrame(int address);
 // The 13-byte UDP hello: "UDP", then the online frame's bytes with their CRC
 // taken over "UDP" too.
 QByteArray buildUdpHello(int address);
-// The count's low 16 bits, high byte first.
+// The count's low 16 bits, high byte first: the device counts the lines
+// of a longer file modulo 65536.
 QByteArray buildEndOfTransmissionFrame(int address, int lineCount);
 QByteArray buildBurnFrame(int address);
 

@@ -17,8 +17,6 @@ bool UpgradeSession::setLines(const QStringList& lines)
     if (m_state == UpgradeState::Downloading || m_state == UpgradeState::Downloaded
         || m_state == UpgradeState::Burning)
         return false;
-    if (lines.size() > Upgrade::kMaxLines)
-        return false;
     m_lines = lines;
     m_prepared = DataPacket();
     emit stateChanged(m_state);

@@ -35,8 +35,7 @@ public:
 
     const QStringList& lines() const { return m_lines; }
     // The lines of an accepted file. Refused (false, nothing changes) while
-    // a download or burn is under way and for more lines than the end of
-    // transmission can count.
+    // a download or burn is under way.
     bool setLines(const QStringList& lines);
     int lineIndex() const { return m_lineIndex; }
     int progress() const { return m_progress; }

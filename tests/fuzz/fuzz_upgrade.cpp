@@ -102,7 +102,7 @@ void download(const QStringList& lines, ConnectionType type, const QList<QByteAr
     check(frames.size() == packets + 1);
     const QByteArray& end = frames.last();
     check(end.size() == 6 && quint8(end[1]) == 0xE3);
-    check((quint8(end[2]) << 8 | quint8(end[3])) == wire.size());
+    check((quint8(end[2]) << 8 | quint8(end[3])) == (wire.size() & 0xFFFF));
 }
 
 } // namespace
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(!file.reason().isEmpty());
         return 0;
     }
-    check(!file.lines.isEmpty() && file.lines.size() <= Upgrade::kMaxLines);
+    check(!file.lines.isEmpty());
     QList<QByteArray> wire;
     for (const QString& line : file.lines)
         wire << wireBytes(line);

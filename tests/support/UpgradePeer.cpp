@@ -291,8 +291,9 @@ QList<PeerReply> UpgradePeer::answer(const QByteArray& frame)
     case kEnd: {
         if (frame.size() != 6)
             return refuse(QStringLiteral("end-of-transmission length"));
+        // The count has 16 bits: a longer file is counted modulo 65536.
         m_lineCount = quint8(frame[2]) << 8 | quint8(frame[3]);
-        if (m_lineCount != m_received.size() || m_lineCount != m_image.size())
+        if (m_lineCount != (m_received.size() & 0xFFFF) || m_received.size() != m_image.size())
             return refuse(QStringLiteral("line count %1 after %2 of %3 lines")
                               .arg(m_lineCount).arg(m_received.size()).arg(m_image.size()));
         break;

@@ -70,7 +70,8 @@ public:
     int linesReceived() const;
     // The data bytes of every S1, S2 and S3 record received, in order.
     QByteArray receivedData() const;
-    // The count of the last end-of-transmission frame, -1 before one.
+    // The count of the last end-of-transmission frame (the low 16 bits of
+    // the lines sent), -1 before one.
     int lineCount() const;
     // For the benchmark: the time spent deciding answers, and when each frame
     // was taken up (steady clock, ns).

@@ -177,6 +177,9 @@ private slots:
             << QStringList({validLines().first(), validLines().last()});
         const QStringList most = manyLines(65535);
         QTest::newRow("65535 lines") << UpgradePeer::srecText(most) << most;
+        // More than the end of transmission's 16-bit count holds: sent all the same.
+        const QStringList more = manyLines(70000);
+        QTest::newRow("70000 lines") << UpgradePeer::srecText(more) << more;
     }
     void acceptedFiles()
     {
@@ -220,8 +223,6 @@ private slots:
         QTest::newRow("checksum") << withSecond(badSum) << "Line 2 is invalid (checksum ";
         QTest::newRow("too long") << withSecond("S3" + QString(600, '0')) << "Line 2 is invalid (longer than";
         QTest::newRow("empty") << QByteArray("\n \n") << "The file holds no S-record line.";
-        QTest::newRow("65536 lines") << UpgradePeer::srecText(manyLines(65536))
-                                     << "Line 65536 is invalid (more than 65535 lines)";
     }
     void refusedFiles()
     {

@@ -41,6 +41,14 @@ public:
         return true;
     }
 
+    // A server on a free port of 127.0.0.1 without an announcer, for a peer
+    // told where to connect; 0 when it cannot listen.
+    quint16 startDirect(int address)
+    {
+        session.setDeviceAddress(address);
+        return server.startListening(0) ? server.serverPort() : 0;
+    }
+
     void startSerial(const QString& port, int readTimeoutMs = Upgrade::kSerialReadTimeoutMs)
     {
         session.setDeviceAddress(Upgrade::kSerialAddress);

@@ -1,7 +1,6 @@
 #include "LogCapture.h"
 #include "SrecFile.h"
 #include "Translations.h"
-#include "UpgradeFrames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -155,32 +154,41 @@ private slots:
         }
     }
 
-    void lineLimit_data()
+    // No number of lines is refused (the end of transmission carries the
+    // count's low 16 bits), and every line is checked however many come.
+    void longFiles_data()
     {
         QTest::addColumn<int>("count");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("65535 lines") << 65535 << true;
+        QTest::addColumn<bool>("lastBroken");
+        QTest::newRow("65535 lines") << 65535 << false;
         QTest::newRow("65536 lines") << 65536 << false;
+        QTest::newRow("70000 lines") << 70000 << false;
+        QTest::newRow("70000 lines, the last one's checksum wrong") << 70000 << true;
     }
-    void lineLimit()
+    void longFiles()
     {
         QFETCH(int, count);
-        QFETCH(bool, accepted);
+        QFETCH(bool, lastBroken);
         QByteArray content;
         content.reserve(count * 20);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count - 1; ++i)
             content += data(i, 1).toLatin1() + "\n";
+        QString last = data(count - 1, 1);
+        if (lastBroken)
+            last[last.size() - 1] = last.endsWith('0') ? '1' : '0';
+        content += last.toLatin1() + "\n";
+
         const SrecFile file = SrecFile::load(write(content));
-        QCOMPARE(file.isValid(), accepted);
-        QCOMPARE(file.lines.size(), accepted ? count : 0);
-        if (accepted) {
-            QCOMPARE(file.lines.first(), data(0, 1));
-            QCOMPARE(file.lines.last(), data(count - 1, 1));
+        if (lastBroken) {
+            QCOMPARE(file.problem, SrecFile::WrongChecksum);
+            QCOMPARE(file.lineNumber, count);
+            QVERIFY(file.lines.isEmpty());
             return;
         }
-        QCOMPARE(file.problem, SrecFile::TooManyLines);
-        QCOMPARE(file.lineNumber, Upgrade::kMaxLines + 1);
-        QCOMPARE(file.reason(), "Line 65536 is invalid (more than 65535 lines): " + data(65535, 1));
+        QVERIFY2(file.isValid(), qPrintable(file.reason()));
+        QCOMPARE(file.lines.size(), count);
+        QCOMPARE(file.lines.first(), data(0, 1));
+        QCOMPARE(file.lines.last(), data(count - 1, 1));
     }
 
     void missingAndUnreadable()
@@ -224,17 +232,22 @@ private slots:
             << QStringList{"Invalid SREC line 1 (checksum 3D instead of 3C): " + kHeader.chopped(2) + "3D"};
         QTest::newRow("not two hex digits") << join({"S1+1"})
                                             << QStringList{"Invalid SREC line 1 (\"+1\" is not two hex digits): S1+1"};
-        QTest::newRow("too many lines") << QByteArray() << QStringList{
-            "Invalid SREC line 65536 (more than 65535 lines): " + data(65535, 1)};
+        // Far past the 16 bits of the end of transmission's count.
+        QByteArray many;
+        for (int i = 0; i < 70000; ++i)
+            many += data(i, 1).toLatin1() + "\n";
+        const QString last = data(70000, 1);
+        const QString sum = last.right(2);
+        const QString broken = last.chopped(2) + (sum == "00" ? "01" : "00");
+        QTest::newRow("wrong checksum on line 70001")
+            << many + broken.toLatin1() + "\n"
+            << QStringList{QStringLiteral("Invalid SREC line 70001 (checksum %1 instead of %2): %3")
+                               .arg(broken.right(2), sum, broken)};
     }
     void logLines()
     {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, logged);
-        if (content.isEmpty()) {
-            for (int i = 0; i <= Upgrade::kMaxLines; ++i)
-                content += data(i, 1).toLatin1() + "\n";
-        }
         const QString english = SrecFile::fromText(content).reason();
         for (const char* language : {"zh", "ru"}) {
             LanguageScope scope(QString::fromLatin1(language));

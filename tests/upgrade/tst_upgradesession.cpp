@@ -343,16 +343,42 @@ private slots:
         QVERIFY(!rig.session.setLines(other));
         QCOMPARE(rig.session.lines(), k45Lines);
 
+        // Any number of lines, more than the end frame's 16 bits can count too.
         Rig connected;
-        QStringList tooMany;
-        for (int i = 0; i <= Upgrade::kMaxLines; ++i)
-            tooMany << k45Lines.first();
-        QVERIFY(!connected.session.setLines(tooMany));
-        QCOMPARE(connected.session.lines(), k45Lines);
-        QVERIFY(connected.session.setLines(tooMany.mid(1)));
-        QCOMPARE(connected.session.lines().size(), Upgrade::kMaxLines);
+        QStringList many;
+        for (int i = 0; i < 70000; ++i)
+            many << k45Lines.first();
+        QVERIFY(connected.session.setLines(many));
+        QCOMPARE(connected.session.lines().size(), 70000);
         QVERIFY(connected.session.setLines(other));
         QCOMPARE(connected.session.lines(), other);
+    }
+
+    // 70000 lines go out whole; the end of transmission carries the count's
+    // low 16 bits, 70000 - 65536 = 4464 = 0x1170, as the device counts them.
+    void moreLinesThanTheCountHolds()
+    {
+        QStringList lines;
+        for (int i = 0; i < 70000; ++i)
+            lines << k45Lines.at(1 + i % 43);
+        Rig rig(ConnectionType::Tcp, lines);
+        QVERIFY(rig.session.buttons().download);
+        rig.download();
+        QCOMPARE(rig.session.state(), UpgradeState::Downloaded);
+        QCOMPARE(rig.frames.size(), 70000 / 20 + 1);
+        QCOMPARE(hexText(rig.frames.last()), "FD E3 11 70 CD CA");
+        QCOMPARE(rig.log.mid(rig.log.size() - 2), QStringList({"Sending end-of-transmission flag:", "FD E3 11 70 CD CA"}));
+        QCOMPARE(rig.log.filter(" Sent (").last(), "[T] Sent (69981-70000):");
+        QCOMPARE(rig.progress.last(), 100);
+        const QByteArray last = rig.frames.at(rig.frames.size() - 2);
+        QByteArray data;
+        for (int i = 69980; i < 70000; ++i)
+            data += QByteArray::fromHex(("A" + lines.at(i).mid(1)).toLatin1());
+        QCOMPARE(hexText(last), hexText(UpgradePeer::withCrc(hex("FD E2") + data)));
+
+        rig.session.handleReply("TCP", ack(0xE3));
+        QCOMPARE(rig.log.last(), "Download completed!");
+        QCOMPARE(buttonText(rig.session.buttons()), "0101");
     }
 
     // Each packet is built ahead while the device takes the one before: a
