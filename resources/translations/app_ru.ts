@@ -1647,6 +1647,10 @@ File: %1</source>
         <translation>В таблице есть недопустимые новые уставки. Введите их заново.</translation>
     </message>
     <message>
+        <source>There are no settings to download. Please upload them first.</source>
+        <translation>В таблице нет уставок для записи. Сначала считайте их из устройства.</translation>
+    </message>
+    <message>
         <source>Downloading...</source>
         <translation>Запись...</translation>
     </message>

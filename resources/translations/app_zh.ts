@@ -1647,6 +1647,10 @@ File: %1</source>
         <translation>表中有无效的新定值，请重新输入。</translation>
     </message>
     <message>
+        <source>There are no settings to download. Please upload them first.</source>
+        <translation>表中没有可下载的定值，请先上传。</translation>
+    </message>
+    <message>
         <source>Downloading...</source>
         <translation>正在下载...</translation>
     </message>

@@ -212,6 +212,11 @@ QModelIndex SettingsGroupModel::firstModifiedIndex() const
     return {};
 }
 
+bool SettingsGroupModel::isRowModified(int row) const
+{
+    return row >= 0 && row < m_items.size() && isModified(m_items.at(row));
+}
+
 QModelIndex SettingsGroupModel::firstOutOfRangeIndex() const
 {
     for (int row = 0; row < m_items.size(); ++row) {

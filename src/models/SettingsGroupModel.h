@@ -64,6 +64,9 @@ public:
     // Every setting with its new value as its value (0 for none).
     SettingsGroup modifiedSettingsGroup() const;
     QModelIndex firstModifiedIndex() const;
+    // Whether the row's New Value differs from its value, as for
+    // firstModifiedIndex; false for a row out of range.
+    bool isRowModified(int row) const;
     QModelIndex firstOutOfRangeIndex() const;
 
 private:

@@ -26,6 +26,26 @@ void StatusGroupModel::setGroup(const StatusGroup& group)
     endResetModel();
 }
 
+void StatusGroupModel::updateStates(const QList<Status>& states)
+{
+    for (const Status& state : states) {
+        QList<Status> items = m_group.items();
+        int row = 0;
+        while (row < items.size() && items.at(row).ioa() < state.ioa())
+            ++row;
+        if (row < items.size() && items.at(row).ioa() == state.ioa()) {
+            items[row] = state;
+            m_group.setItems(items);
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+            continue;
+        }
+        beginInsertRows(QModelIndex(), row, row);
+        items.insert(row, state);
+        m_group.setItems(items);
+        endInsertRows();
+    }
+}
+
 void StatusGroupModel::clear()
 {
     beginResetModel();

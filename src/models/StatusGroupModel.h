@@ -19,6 +19,9 @@ public:
     bool showAction() const { return m_showAction; }
 
     void setGroup(const StatusGroup& group);
+    // Rows keyed by their ioa, in ascending order: each state replaces the
+    // row of its ioa or is inserted in its place; other rows stay.
+    void updateStates(const QList<Status>& states);
     // Empties the records; the description stays.
     void clear();
 

@@ -81,7 +81,12 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
         for (const Point& point : points.value(7))
             items << real(7, point.entry, kKodValue, point.value);
         items << interrogationExtras;
-        return {generic(0x09, address, 0x00, 0x04, items)};
+        QList<QByteArray> parts;
+        for (const int count : qAsConst(interrogationSplit)) {
+            parts << generic(0x09, address, 0x00, 0x04, items.mid(0, count));
+            items = items.mid(count);
+        }
+        return parts << generic(0x09, address, 0x00, 0x04, items);
     }
     if (type == 0x18 || type == 0x19)
         return answerDisturbance(request);

@@ -100,6 +100,10 @@ public:
     void setActiveSettingGroup(uchar group);
     // Measurement and binary output pages (ScriptedRelayMeasure.cpp).
     QList<PeerAsdu::Item> interrogationExtras;    // appended to every GI answer as they stand
+    // The GI answer in several ASDUs: the item count of each but the last,
+    // over the binary inputs, the measured values and the extras in that
+    // order; the rest goes in the last. Empty: one ASDU.
+    QList<int> interrogationSplit;
     bool pulseFreezeAnswered = true;              // false: freezes get no answer
     QSet<uchar> silentBoEntries;                  // binary outputs whose writes get no answer
     // Device actions (ScriptedRelayActions.cpp): reset and factory reset

@@ -214,8 +214,12 @@ void AnalogViewWidget::onProtectValueReady(const QStringList& indexes, const QSt
     protectModel->setGroup(analogueRows(indexes, values, G_protectConfigs));
 }
 
+// An interrogation answered in several ASDUs raises empty lists for the
+// ones that carry only binary inputs; they leave the measured values shown.
 void AnalogViewWidget::onYaoCeValueReady(const QStringList& indexes, const QStringList& values)
 {
+    if (values.isEmpty())
+        return;
     measureModel->setGroup(analogueRows(indexes, values, G_analogueConfigs));
 }
 

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextCodec>
@@ -191,12 +192,23 @@ void BIViewWidget::onUpdateData()
     send(m_dispatcher->buildGeneralInterrogationCommand());
 }
 
+// A device may answer an interrogation in several ASDUs, and a spontaneous
+// answer carries the inputs that changed: each answer sets the rows of its
+// entries and leaves the others. The table holds at most one row per name.
 void BIViewWidget::onYaoXinValueReady(QStringList indexes, QStringList values)
 {
-    StatusGroup group;
     const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < G_digitalConfigs.size() && i < values.size(); ++i) {
+    QList<Status> states;
+    QSet<int> shown;
+    for (int row = 0; row < m_stateModel->rowCount(); ++row)
+        shown << m_stateModel->index(row, 0).data(StatusGroupModel::IoaRole).toInt();
+    for (int i = 0; i < values.size(); ++i) {
         const int entry = indexes.value(i).toInt();
+        if (!shown.contains(entry)) {
+            if (shown.size() >= G_digitalConfigs.size())
+                continue;
+            shown << entry;
+        }
         Status state;
         state.setDesc(entry >= 1 && entry <= G_digitalConfigs.size() ? G_digitalConfigs.at(entry - 1).name
                                                                      : QString());
@@ -204,9 +216,9 @@ void BIViewWidget::onYaoXinValueReady(QStringList indexes, QStringList values)
         state.setValue(values.at(i).toUInt() != 1);
         state.setIoa(entry);
         state.setTime(now);
-        group.append(state);
+        states << state;
     }
-    m_stateModel->setGroup(group);
+    m_stateModel->updateStates(states);
 }
 
 void BIViewWidget::onSaveYaoXin()

@@ -555,6 +555,12 @@ void SettingViewWidget::onDownload()
         refuseInvalidNewValue(invalid, tr("Error"));
         return;
     }
+    // An upload that failed or is still running leaves the table empty.
+    if (writtenRowCount() == 0) {
+        runMessage(tr("Download"), tr("There are no settings to download. Please upload them first."),
+                   QStringLiteral(":/icon/failure.png"), 10);
+        return;
+    }
     if (!checkUser() || !isConnectedOrWarn() || !dispatcher)
         return;
     if (group <= kLastAskedGroup) {
@@ -569,11 +575,26 @@ void SettingViewWidget::onDownload()
     send(dispatcher->buildSelectSettingGroupCommand(group));
 }
 
+bool SettingViewWidget::rowHasEntry(int row) const
+{
+    return row < model->rowCount() && row < m_rowHasEntry.size() && m_rowHasEntry.at(row);
+}
+
+int SettingViewWidget::writtenRowCount() const
+{
+    int count = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        count += rowHasEntry(row) ? 1 : 0;
+    return count;
+}
+
+// A row the device gave no entry stays out of the frame, so an edit there
+// could not be written.
 int SettingViewWidget::firstUnwritableRow() const
 {
     const QList<Setting> rows = model->modifiedSettingsGroup().settings();
-    for (int row = 0; row < rows.size() && row < m_rowHasEntry.size(); ++row) {
-        if (m_rowHasEntry.at(row) && !fitsField(rows.at(row), widthForUInt))
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rowHasEntry(row) ? !fitsField(rows.at(row), widthForUInt) : model->isRowModified(row))
             return row;
     }
     return -1;
@@ -592,8 +613,8 @@ QByteArray SettingViewWidget::buildWriteSettingValuesCommand(bool confirmStep)
     asdu.inf = confirmStep ? 0xF9 : 0xFA;
     asdu.rii = confirmStep ? 0x01 : 0x02;
     const QList<Setting> rows = model->modifiedSettingsGroup().settings();
-    for (int row = 0; row < rows.size() && row < m_rowHasEntry.size(); ++row) {
-        if (!m_rowHasEntry.at(row))
+    for (int row = 0; row < rows.size(); ++row) {
+        if (!rowHasEntry(row))
             continue;
         const Setting& setting = rows.at(row);
         const bool isFloat = setting.type() == Setting::Float;

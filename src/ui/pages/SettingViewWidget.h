@@ -133,8 +133,12 @@ private:
     void endChain() { m_step = Step::None; }
     void finishDownload(bool success);
 
+    // Whether the values answer gave the row an entry: only such rows are
+    // written.
+    bool rowHasEntry(int row) const;
+    int writtenRowCount() const;
     // The row of the first New Value that the write frame cannot carry,
-    // -1 when every written row fits.
+    // -1 when every row fits.
     int firstUnwritableRow() const;
     QByteArray buildWriteSettingValuesCommand(bool confirmStep);
     void refuseInvalidNewValue(const QModelIndex& cell, const QString& title);

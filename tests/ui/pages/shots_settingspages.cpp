@@ -188,9 +188,16 @@ int main(int argc, char** argv)
         QTest::qWait(100);
         save(&page, "page_dev");
 
+        // A re-upload left unanswered empties the table; Download stays enabled.
+        bench.relay.update([](ScriptedRelay& relay) { relay.silentReads << ScriptedRelay::readKey(3, 1); });
+        click(button(page.devicePage(), "uploadButton"));
+        dialogs.then(grab("note_nothing_to_download", ModalDriver::pressOk()));
+        click(button(page.devicePage(), "downloadButton"));
+        dialogs.waitForSeen(18);
+
         dialogs.then(grab("password_prompt", ModalDriver::pressCancel()));
         page.tabs()->setCurrentWidget(page.factoryPage());
-        dialogs.waitForSeen(18);
+        dialogs.waitForSeen(19);
         QTest::qWait(100);
     }
     return 0;

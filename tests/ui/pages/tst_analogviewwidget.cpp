@@ -447,9 +447,8 @@ private slots:
         }
     }
 
-    // Every interrogation answer replaces the measured values, whoever
-    // asked; one with binary inputs only empties them, one without items
-    // leaves them.
+    // Every interrogation answer with measured values replaces them, whoever
+    // asked; one with binary inputs only, or without items, leaves them.
     void everyInterrogationAnswerReplacesMeasuredValues()
     {
         Fixture f;
@@ -471,11 +470,36 @@ private slots:
         QTest::qWait(kQuietMs);
         QCOMPARE(tableTexts(f.table(Measure)), QStringList{"|12.500|"});
 
+        QSignalSpy inputsOnly(&f.bench.engine, &IEC103MessageDispatcher::yaoCeValuesReady);
         f.bench.relay.update([](ScriptedRelay& r) { r.points[7].clear(); });
         interrogate();
-        QVERIFY(f.waitForRows(Measure, {}));
+        QTRY_COMPARE(inputsOnly.size(), 1);
+        QCOMPARE(inputsOnly.first().at(1).toStringList(), QStringList());
+        QCOMPARE(tableTexts(f.table(Measure)), QStringList{"|12.500|"});
         QCOMPARE(f.bench.requests(), (QList<QByteArray>{kInterrogation, kInterrogation, kInterrogation}));
         QCOMPARE(f.table(Protect)->model()->rowCount(), 0);
+    }
+
+    // The device answers the interrogation with its binary inputs in one
+    // ASDU and the measured values in the next: the table keeps its rows
+    // at every poll.
+    void splitInterrogationKeepsMeasuredValues()
+    {
+        Fixture f;
+        QVERIFY(f.ok);
+        f.bench.relay.interrogationSplit = {int(f.bench.relay.binaryInputs.size())};
+        QList<int> counts;
+        QObject watch;
+        QAbstractItemModel* model = f.table(Measure)->model();
+        connect(model, &QAbstractItemModel::modelReset, &watch, [&] { counts << model->rowCount(); });
+        f.bench.attach(f.page);
+        QVERIFY(QTest::qWaitFor([&] { return counts.count(2) >= 5; }, 10000));
+        f.page.setPollingEnabled(false);
+        QTest::qWait(kQuietMs);
+        QCOMPARE(tableTexts(f.table(Measure)), kMeasuredRows);
+        QCOMPARE(QSet<int>(counts.begin(), counts.end()), QSet<int>({2}));
+        const QList<QByteArray> requests = f.bench.requests();
+        QCOMPARE(requests, repeated(kInterrogation, requests.size()));
     }
 
     void clearAllTableEmptiesEveryTable()

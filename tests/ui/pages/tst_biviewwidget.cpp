@@ -1,4 +1,5 @@
 #include "BIViewWidget.h"
+#include "AnalogViewWidget.h"
 #include "BoolTextDelegate.h"
 #include "DeviceState.h"
 #include "DeviceTemplates.h"
@@ -11,6 +12,7 @@
 #include "UserInput.h"
 #include "WorkbookDump.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +20,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -184,7 +188,6 @@ private slots:
             << QStringList{"true", "true", "false"};
         QTest::newRow("entry 0") << QStringList{"a"} << Inputs{{0, 2}} << QStringList{""} << QStringList{"true"};
         QTest::newRow("no names") << QStringList{} << Inputs{{1, 2}} << QStringList{} << QStringList{};
-        QTest::newRow("no states") << QStringList{"a"} << Inputs{} << QStringList{} << QStringList{};
     }
 
     void states()
@@ -197,8 +200,6 @@ private slots:
         Fixture f(50);
         f.bench.relay.binaryInputs = inputs;
         QVERIFY(f.connect());
-        // Something shown before, so an empty answer visibly empties the table.
-        f.bench.engine.yaoXinValuesReady({"1"}, {"2"});
         f.page.setPollingEnabled(true);
         QVERIFY(f.bench.peer.waitForReceived(1));
         QTRY_COMPARE(columnTexts(f.page.displayView(), 0), shownNames);
@@ -289,21 +290,130 @@ private slots:
         QVERIFY2(gap >= 2850, qPrintable(QString::number(gap)));
     }
 
-    void anyInterrogationAnswerRefreshes()
+    // States arrive without this page asking (polling off); each answer
+    // sets the rows of the entries it carries, in entry order, and leaves
+    // the others.
+    void answerSetsItsEntries_data()
     {
-        // States arrive without this page asking (polling off): shown all the
-        // same; an answer without binary inputs empties the table.
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<bool>("withMeasuredValue");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("entries");
+
+        QTest::newRow("a spontaneous change of one input")
+            << 0x01 << Inputs{{2, 2}} << false << QStringList{"BI one|false", "BI two|true", "BI five|true"}
+            << QList<int>{1, 2, 5};
+        QTest::newRow("a new input between those shown")
+            << 0x01 << Inputs{{3, 1}} << false
+            << QStringList{"BI one|false", "BI two|false", "BI three|false", "BI five|true"} << QList<int>{1, 2, 3, 5};
+        QTest::newRow("a cyclic answer with measured values only")
+            << 0x02 << Inputs{} << true << QStringList{"BI one|false", "BI two|false", "BI five|true"}
+            << QList<int>{1, 2, 5};
+        QTest::newRow("an interrogation answer with every input")
+            << 0x09 << Inputs{{5, 1}, {1, 2}, {2, 2}} << true << QStringList{"BI one|true", "BI two|true", "BI five|false"}
+            << QList<int>{1, 2, 5};
+        // One row per name at most: a sixth entry finds no room.
+        QTest::newRow("more inputs than names")
+            << 0x09 << Inputs{{3, 2}, {4, 2}, {6, 2}} << false
+            << QStringList{"BI one|false", "BI two|false", "BI three|true", "BI four|true", "BI five|true"}
+            << QList<int>{1, 2, 3, 4, 5};
+    }
+
+    void answerSetsItsEntries()
+    {
+        QFETCH(int, cause);
+        QFETCH(Inputs, inputs);
+        QFETCH(bool, withMeasuredValue);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, entries);
+        setInputNames({"BI one", "BI two", "BI three", "BI four", "BI five"});
         Fixture f;
         QVERIFY(f.connect());
+        QAbstractItemModelTester tester(f.page.displayView()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy answers(&f.bench.engine, &IEC103MessageDispatcher::yaoXinValuesReady);
         using PeerAsdu::doublePoint;
-        f.bench.peer.send(PeerAsdu::generic(0x01, ScriptedRelay::kAddress, 0x00, 0x00,
-                                            {doublePoint(8, 2, 1, 1), doublePoint(8, 3, 1, 2)}));
-        QTRY_COMPARE(columnTexts(f.page.displayView(), 0), QStringList({"BI two", "BI three"}));
-        QCOMPARE(columnTexts(f.page.displayView(), 1), QStringList({"false", "true"}));
-        f.bench.peer.send(PeerAsdu::generic(0x02, ScriptedRelay::kAddress, 0x00, 0x00,
-                                            {PeerAsdu::real(7, 1, 1, 57.5f)}));
-        QTRY_COMPARE(f.page.displayView()->model()->rowCount(), 0);
+        f.bench.peer.send(PeerAsdu::generic(0x09, ScriptedRelay::kAddress, 0x00, 0x04,
+                                            {doublePoint(8, 1, 1, 1), doublePoint(8, 2, 1, 1),
+                                             doublePoint(8, 5, 1, 2), PeerAsdu::real(7, 1, 1, 57.5f)}));
+        QTRY_COMPARE(tableTexts(f.page.displayView()),
+                     QStringList({"BI one|false", "BI two|false", "BI five|true"}));
+
+        QList<PeerAsdu::Item> items;
+        for (const auto& input : inputs)
+            items << doublePoint(8, input.first, 1, input.second);
+        if (withMeasuredValue)
+            items << PeerAsdu::real(7, 1, 1, 12.5f);
+        f.bench.peer.send(PeerAsdu::generic(uchar(cause), ScriptedRelay::kAddress, 0x00, 0x00, items));
+        QTRY_COMPARE(answers.size(), 2);
+        QCOMPARE(tableTexts(f.page.displayView()), rows);
+        QList<int> shown;
+        for (int row = 0; row < f.page.displayView()->model()->rowCount(); ++row)
+            shown << f.page.displayView()->model()->index(row, 0).data(Qt::UserRole + 1).toInt();
+        QCOMPARE(shown, entries);
         QVERIFY(f.bench.requests().isEmpty());
+    }
+
+    // The device answers the interrogation in several ASDUs: neither the
+    // binary inputs nor the measured values, which the same answers
+    // refresh, lose a row at any poll.
+    void splitInterrogationKeepsBothTables_data()
+    {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<QList<int>>("split");
+        QTest::addColumn<QStringList>("rows");
+
+        const QStringList six{"BI one|true", "BI two|false", "BI three|true", "BI four|false", "BI five|true",
+                              "BI six|false"};
+        QTest::newRow("binary inputs, then measured values")
+            << Inputs{{1, 2}, {2, 1}, {3, 2}} << QList<int>{3} << QStringList(six.mid(0, 3));
+        QTest::newRow("inputs 1 to 3, then 4 to 6, then measured values")
+            << Inputs{{1, 2}, {2, 1}, {3, 2}, {4, 1}, {5, 2}, {6, 1}} << QList<int>{3, 3} << six;
+        QTest::newRow("one ASDU") << Inputs{{1, 2}, {2, 1}, {3, 2}, {4, 1}, {5, 2}, {6, 1}} << QList<int>() << six;
+    }
+
+    void splitInterrogationKeepsBothTables()
+    {
+        QFETCH(Inputs, inputs);
+        QFETCH(QList<int>, split);
+        QFETCH(QStringList, rows);
+        setInputNames({"BI one", "BI two", "BI three", "BI four", "BI five", "BI six"});
+        Fixture f(100);
+        f.bench.relay.binaryInputs = inputs;
+        f.bench.relay.interrogationSplit = split;
+        AnalogViewWidget measurements;
+        QVERIFY(f.connect());
+        f.bench.attach(measurements);
+        measurements.setPollingEnabled(false);
+        QTableView* measured = measurements.findChild<QTabWidget*>()->widget(1)->findChild<QTableView*>();
+
+        // Every change of either table, as the row count it left.
+        QList<int> stateCounts;
+        QList<int> measuredCounts;
+        QObject watch;
+        QAbstractItemModel* states = f.page.displayView()->model();
+        const auto countStates = [&] { stateCounts << states->rowCount(); };
+        connect(states, &QAbstractItemModel::modelReset, &watch, countStates);
+        connect(states, &QAbstractItemModel::rowsRemoved, &watch, countStates);
+        connect(states, &QAbstractItemModel::rowsInserted, &watch, countStates);
+        connect(measured->model(), &QAbstractItemModel::modelReset, &watch,
+                [&] { measuredCounts << measured->model()->rowCount(); });
+
+        f.page.setPollingEnabled(true);
+        QVERIFY(QTest::qWaitFor([&] { return measuredCounts.size() >= 5; }, 10000));
+        f.page.setPollingEnabled(false);
+        QTest::qWait(300);
+        QCOMPARE(tableTexts(f.page.displayView()), rows);
+        QCOMPARE(tableTexts(measured), QStringList({"|57.500|", "|50.000|"}));
+        // Rows were only ever added, never taken away.
+        QVERIFY(!stateCounts.isEmpty());
+        QVERIFY(std::is_sorted(stateCounts.begin(), stateCounts.end()));
+        QCOMPARE(stateCounts.last(), rows.size());
+        QCOMPARE(QSet<int>(measuredCounts.begin(), measuredCounts.end()), QSet<int>({2}));
+        const QStringList frames = hexFrames(f.bench.requests());
+        QCOMPARE(QSet<QString>(frames.begin(), frames.end()), QSet<QString>({kInterrogation}));
+        QVERIFY(frames.size() >= measuredCounts.size());
     }
 
     void saveStates()

@@ -31,6 +31,8 @@ const QString kInvalid =
 const QString kUploaded = M::message("Upload", "Upload successful", 3, "success");
 const QString kDownloaded = M::message("Download", "Download successful", 3, "success");
 const QString kDownloadFailed = M::message("Download", "Download failed", 10, "failure");
+const QString kNothingToDownload =
+    M::message("Download", "There are no settings to download. Please upload them first.", 10, "failure");
 const QString kNotConnected =
     M::message("Not connected", "Not connected to the device yet. Please connect first.", 10, "warning");
 const QString kActiveRead = M::message("Upload Active Group", "Upload Successful", 3, "success");
@@ -142,6 +144,10 @@ private slots:
             << QStringList{"W1|0001|0001||1|[0000, FFFF]", "W2|0001|0001||1|[0000, FFFF]",
                            "W3|0001|0001||1|[0000, FFFF]", "W4|1|1|bo|1|[0, 65535]"}
             << QList<int>{B, B, B, I} << QList<int>{1, 2, 3, 4} << QStringList{"boButton", "funcButton", "commButton"};
+        QTest::newRow("LED1 and LED2 rows without an LED row")
+            << Points{wordPoint(1, "Lamp 1", "LED1", 1, 2, 0, 65535), wordPoint(2, "Lamp 2", "LED2", 2, 2, 0, 65535)}
+            << QStringList{"Lamp 1|0001|0001||1|[0000, FFFF]", "Lamp 2|0002|0002||1|[0000, FFFF]"}
+            << QList<int>{B, B} << QList<int>{1, 2} << QStringList();
         QTest::newRow("precision texts")
             << Points{withPrecisionText(floatPoint(1, "P1", "A", 7, 0, 10, 0), "5,2"),
                       withPrecisionText(floatPoint(2, "P2", "A", 7, 0, 10, 0), "2"),
@@ -333,8 +339,8 @@ private slots:
             << uchar(0) << true
             << Points{wordPoint(1, "A", "s", 4, 2, 0, 5), wordPoint(2, "B", "s", 5, 2, 0, 6),
                       withoutValue(wordPoint(3, "C", "s", 6, 2, 0, 7))}
-            << QStringList{"2=3"} << 0 << "02 | 03 01 01 03 02 01 04 00 | 03 02 01 03 02 01 05 00"
-            << QStringList{"4", "5", "0"};
+            << QStringList{"0=3"} << 0 << "02 | 03 01 01 03 02 01 03 00 | 03 02 01 03 02 01 05 00"
+            << QStringList{"3", "5", "0"};
         QTest::newRow("device settings, no group dialog, restart")
             << uchar(99) << false << Points{floatPoint(1, "Addr", "", 1, 0, 10, 1)} << QStringList{"0=2.5"} << -1
             << "01 | 03 01 01 06 04 01 00 00 20 40" << QStringList();
@@ -422,6 +428,9 @@ private slots:
         QTest::newRow("below width 2") << wordPoint(50, "Count", "s", 1, 2, -40000, 10) << "-32769";
         QTest::newRow("width 5") << wordPoint(50, "Count", "s", 1, 5, 0, 10) << "";
         QTest::newRow("width 8") << wordPoint(50, "Count", "s", 1, 8, 0, 10) << "";
+        // In range, but the write would leave it out.
+        QTest::newRow("edited row without an entry") << withoutValue(wordPoint(50, "Count", "s", 1, 2, 0, 10))
+                                                     << "3";
     }
 
     // Refused like a red cell: before the code prompt, scrolled to the row.
@@ -447,6 +456,87 @@ private slots:
         QVERIFY(isCellVisible(f.table(), f.newValueCell(30)));
         QCOMPARE(f.requests(), QStringList());
         QCOMPARE(f.busy.texts("loading"), QStringList());
+    }
+
+    // After an upload that failed or is still running, the table is empty
+    // while Download stays enabled: nothing is written, nothing restarted.
+    void downloadWithNothingToWrite_data()
+    {
+        QTest::addColumn<uchar>("group");
+        QTest::addColumn<int>("uploadMs");
+        QTest::newRow("protection, upload unanswered") << uchar(0) << 20000;
+        QTest::newRow("protection, upload timed out") << uchar(0) << 1500;
+        QTest::newRow("device settings, upload unanswered") << uchar(99) << 20000;
+    }
+
+    void downloadWithNothingToWrite()
+    {
+        QFETCH(uchar, group);
+        QFETCH(int, uploadMs);
+        SettingViewTimes times;
+        times.uploadMs = uploadMs;
+        PageFixture f(group, group == 0, times);
+        f.bench.relay.settingGroups[group] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
+        QVERIFY(f.connect());
+        QVERIFY(f.upload());
+        f.bench.relay.update([](ScriptedRelay& relay) { relay.silentReads << ScriptedRelay::readKey(3, 1); });
+        f.bench.clearRequests();
+        click(f.button("uploadButton"));
+        QVERIFY(f.waitForRequests(6));
+        QCOMPARE(f.requests(), uploadRequests(group));
+        QTest::qWait(uploadMs < 20000 ? uploadMs + 500 : 100);
+        QCOMPARE(f.model()->rowCount(), 0);
+        QVERIFY(f.button("downloadButton")->isEnabled());
+        f.bench.clearRequests();
+        f.busy.clear();
+
+        f.dialogs.ok();
+        click(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitForSeen(1));
+        QTest::qWait(200);
+        QCOMPARE(f.dialogs.lines(), QStringList{kNothingToDownload});
+        QCOMPARE(f.requests(), QStringList());
+        QCOMPARE(f.busy.texts("loading"), QStringList());
+        QCOMPARE(f.bench.relay.settingWrites().size(), 0);
+    }
+
+    // A second upload, of another group, shows the control-word buttons of
+    // that group alone; none while it runs.
+    void secondUploadShowsItsOwnButtons_data()
+    {
+        QTest::addColumn<Points>("second");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("another kind") << Points{wordPoint(1, "W", "FUNC", 1, 2, 0, 65535)}
+                                      << QStringList{"funcButton"};
+        QTest::newRow("no control word") << Points{wordPoint(1, "T>1", "s", 200, 2, 0, 1000)} << QStringList();
+    }
+
+    void secondUploadShowsItsOwnButtons()
+    {
+        QFETCH(Points, second);
+        QFETCH(QStringList, buttons);
+        PageFixture f(0, true);
+        f.bench.relay.settingGroups[1] = {wordPoint(1, "Outputs", "BO", 1, 2, 0, 65535),
+                                          wordPoint(2, "Lamps", "LED", 2, 2, 0, 65535)};
+        f.bench.relay.settingGroups[2] = second;
+        QVERIFY(f.connect());
+        auto* groupSpinBox = f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"));
+        auto* box = f.page.findChild<QGroupBox*>(QStringLiteral("controlWordBox"));
+        groupSpinBox->setValue(1);
+        QVERIFY(f.upload());
+        QCOMPARE(visibleWordButtons(f.page), (QStringList{"boButton", "ledButton"}));
+
+        groupSpinBox->setValue(2);
+        f.bench.clearRequests();
+        f.dialogs.ok();
+        click(f.button("uploadButton"));
+        QCOMPARE(visibleWordButtons(f.page), QStringList());
+        QVERIFY(!box->isVisibleTo(&f.page));
+        QVERIFY(f.dialogs.waitForSeen(1));
+        QCOMPARE(f.dialogs.lines(), QStringList{kUploaded});
+        QCOMPARE(f.requests(), uploadRequests(2));
+        QCOMPARE(visibleWordButtons(f.page), buttons);
+        QCOMPARE(box->isVisibleTo(&f.page), !buttons.isEmpty());
     }
 
     // What the device answers to each step, on the protection page (which
