@@ -491,11 +491,14 @@ void MainWindow::createStatusBar()
     m_statusBar = new QStatusBar(this);
     m_statusBar->showMessage(tr("Ready"));
 
+    // Both show what the link and the device report: never as markup.
     m_peerLabel = new QLabel(this);
     m_peerLabel->setObjectName(QStringLiteral("peerLabel"));
+    m_peerLabel->setTextFormat(Qt::PlainText);
     m_peerLabel->setMinimumWidth(50);
     m_deviceLabel = new QLabel(tr("Disconnected"), this);
     m_deviceLabel->setObjectName(QStringLiteral("deviceLabel"));
+    m_deviceLabel->setTextFormat(Qt::PlainText);
     m_deviceLabel->setMinimumWidth(100);
     m_statusIndicator = new StatusIndicator(this);
     m_statusIndicator->setObjectName(QStringLiteral("statusIndicator"));
