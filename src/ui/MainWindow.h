@@ -59,7 +59,8 @@ public:
     static constexpr int kSerialReadTimeoutMs = 3000;
     static constexpr int kWarningSeconds = 10;
     static constexpr int kSuccessSeconds = 3;
-    // The single-instance name of the program.
+    // The single-instance name of the program; each user's copy claims it
+    // with the user's id added (SingleInstanceGuard::userKey).
     static constexpr char kInstanceKey[] = "Morva#KVMR";
 
     // One page of the stack and what the main window does with it.
@@ -77,7 +78,7 @@ public:
     ~MainWindow() override;
 
     // Kept to be released by a restart; key is the name it holds.
-    void setSingleInstanceGuard(SingleInstanceGuard* guard, const QString& key = QLatin1String(kInstanceKey));
+    void setSingleInstanceGuard(SingleInstanceGuard* guard, const QString& key);
     // Shows, raises and activates the window: the answer to a second start.
     void bringToFront();
 

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "SettingsManager.h"
 #include "SingleInstanceGuard.h"
+#include "StaleSocket.h"
 #include "Startup.h"
 #include "ZevoResources.h"
 
@@ -11,10 +12,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 // Start-up, the program run as a child process in a folder of its own
 // (its settings file beside it, its log below its working folder): the
-// language, font family and size it reads, corrects and stores, and a
-// second start that only knocks at the running copy.
+// language, font family and size it reads, corrects and stores, a second
+// start that only knocks at the running copy, and the copies of other users
+// that do not.
 
 namespace {
 
@@ -196,12 +200,36 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
     }
 
+    // Copies of other users hold names of their own (and an older copy the
+    // bare name); a copy of this user that crashed left its socket behind.
+    // None of them keeps the program from starting.
+    void otherUsersCopiesDoNotBlock()
+    {
+        const QString base = QString::fromLatin1(MainWindow::kInstanceKey);
+        SingleInstanceGuard otherUser{SingleInstanceGuard::userKey(base, quint64(::getuid()) + 1)};
+        QVERIFY(otherUser.isPrimary());
+        SingleInstanceGuard bare{base};
+        QVERIFY(bare.isPrimary());
+        // Copies ended by the tests before leave theirs as well.
+        const QString socket = QDir::tempPath() + QLatin1Char('/') + SingleInstanceGuard::userKey(base);
+        QFile::remove(socket);
+        QVERIFY(leaveStaleSocket(socket));
+
+        Program program;
+        QVERIFY(program.isValid());
+        program.configure({});
+        QProcess* process = program.start();
+        QVERIFY(program.waitUntilUp(process));
+        QVERIFY(!program.log().contains("Another instance is already running."));
+        QVERIFY(!program.log().contains("SingleInstanceGuard"));
+    }
+
     void secondStartBringsTheWindowToTheFront()
     {
         // This process plays the running copy, wired as main wires it.
         initZevoResources();
         SettingsManager::instance()->setValue("Connection/LastIP", "127.0.0.1");
-        SingleInstanceGuard guard{QString::fromLatin1(MainWindow::kInstanceKey)};
+        SingleInstanceGuard guard{SingleInstanceGuard::userKey(QString::fromLatin1(MainWindow::kInstanceKey))};
         QVERIFY(guard.isPrimary());
         MainWindow window;
         connectSecondInstance(&guard, &window);
