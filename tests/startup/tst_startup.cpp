@@ -8,9 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <unistd.h>
 
@@ -18,7 +20,7 @@
 // (its settings file beside it, its log below its working folder): the
 // language, font family and size it reads, corrects and stores, a second
 // start that only knocks at the running copy, and the copies of other users
-// that do not.
+// that do not; the interface language through the start-up's own steps.
 
 namespace {
 
@@ -222,6 +224,44 @@ private slots:
         QVERIFY(program.waitUntilUp(process));
         QVERIFY(!program.log().contains("Another instance is already running."));
         QVERIFY(!program.log().contains("SingleInstanceGuard"));
+    }
+
+    void interfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("deviceMenu");
+        QTest::addColumn<QString>("cancel"); // one of Qt's own texts
+        const QString english = QStringLiteral("ZEVO Online Debugging Software V0.1.0");
+        const QString chinese = QString::fromUtf8("ZEVO 在线调试软件 V0.1.0");
+        QTest::newRow("English") << "English" << english << "Device(&D)" << "Cancel";
+        QTest::newRow("Russian") << "Russian" << QString::fromUtf8("Онлайн-отладчик ZEVO V0.1.0")
+                                 << QString::fromUtf8("Устройство(&D)") << QString::fromUtf8("Отмена");
+        QTest::newRow("Chinese") << "Chinese" << chinese << QString::fromUtf8("装置(&D)") << QString::fromUtf8("取消");
+        QTest::newRow("Russian and more words") << "Russian (Russia)" << QString::fromUtf8("Онлайн-отладчик ZEVO V0.1.0")
+                                                << QString::fromUtf8("Устройство(&D)") << QString::fromUtf8("Отмена");
+        QTest::newRow("unknown name") << "Klingon" << chinese << QString::fromUtf8("装置(&D)")
+                                      << QString::fromUtf8("取消");
+    }
+
+    // The stored language through the start-up's own steps: the translators
+    // it installs, then the main window built as main builds it.
+    void interfaceLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, title);
+        QFETCH(QString, deviceMenu);
+        QFETCH(QString, cancel);
+        initZevoResources();
+        SettingsManager::instance()->setValue("Connection/LastIP", "127.0.0.1");
+        SettingsManager::instance()->setValue("Application/Language", stored);
+        QTranslator appTranslator;
+        QTranslator qtTranslator;
+        installTranslators(appTranslator, qtTranslator);
+        MainWindow window;
+        QCOMPARE(window.windowTitle(), title);
+        QCOMPARE(window.menuBar()->actions().first()->text(), deviceMenu);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     }
 
     void secondStartBringsTheWindowToTheFront()
