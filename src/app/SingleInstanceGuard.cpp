@@ -4,6 +4,25 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+QString SingleInstanceGuard::userKey(const QString& base, quint64 userId)
+{
+    return base + QStringLiteral("-u%1").arg(userId);
+}
+
+QString SingleInstanceGuard::userKey(const QString& base)
+{
+#ifdef Q_OS_UNIX
+    return userKey(base, quint64(::getuid()));
+#else
+    // Named pipes are seen by every session; the user's name stands in for the id.
+    return base + QLatin1Char('-') + qEnvironmentVariable("USERNAME");
+#endif
+}
+
 SingleInstanceGuard::SingleInstanceGuard(const QString& key, QObject* parent)
     : QObject(parent)
     , m_key(key)

@@ -5,16 +5,22 @@
 
 class QLocalServer;
 
-// Keeps the program to one running copy: the first copy listens on a local
-// server under the key (a Unix socket in the temporary folder here); a
-// later copy finds it, knocks and is not primary. Deleting the guard frees
-// the name at once.
+// Keeps the program to one running copy per user: the first copy listens on
+// a local server under the key (a Unix socket in the temporary folder here,
+// which every user of the machine shares, hence the user's id in the name
+// the program uses); a later copy finds it, knocks and is not primary.
+// Deleting the guard frees the name at once.
 class SingleInstanceGuard : public QObject
 {
     Q_OBJECT
 public:
     // How long the probe waits for a running copy to take the knock.
     static constexpr int kProbeTimeoutMs = 100;
+
+    // base with a suffix made from the user's numeric id: the name of that
+    // user's copy. The second form names the copy of the current user.
+    static QString userKey(const QString& base, quint64 userId);
+    static QString userKey(const QString& base);
 
     explicit SingleInstanceGuard(const QString& key, QObject* parent = nullptr);
     ~SingleInstanceGuard() override;

@@ -108,7 +108,8 @@ int runZevo(int& argc, char** argv, const std::function<void(QApplication&)>& af
     QCoreApplication::setOrganizationName(QStringLiteral("Tarvinel Electric"));
     QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
 
-    auto* guard = new SingleInstanceGuard(QLatin1String(MainWindow::kInstanceKey), nullptr);
+    const QString instanceKey = SingleInstanceGuard::userKey(QLatin1String(MainWindow::kInstanceKey));
+    auto* guard = new SingleInstanceGuard(instanceKey, nullptr);
     if (!guard->isPrimary()) {
         qWarning() << "Another instance is already running.";
         delete guard;
@@ -128,7 +129,7 @@ int runZevo(int& argc, char** argv, const std::function<void(QApplication&)>& af
     MainWindow window;
     connectSecondInstance(guard, &window);
     window.show();
-    window.setSingleInstanceGuard(guard);
+    window.setSingleInstanceGuard(guard, instanceKey);
     QTimer::singleShot(100, &window, &MainWindow::showConnectionDialog);
     return app.exec();
 }

@@ -22,6 +22,7 @@
 
 LogViewerWidget::LogViewerWidget(QWidget* parent, int refreshIntervalMs)
     : QWidget(parent)
+    , m_logFile(std::make_unique<QFile>())
     , m_refreshInterval(refreshIntervalMs)
 {
     initZevoResources();
@@ -79,28 +80,29 @@ LogViewerWidget::~LogViewerWidget() = default;
 
 void LogViewerWidget::openLog(const QString& filePath)
 {
-    m_logFile.close();
-    m_logFile.setFileName(filePath);
-    if (!openFile()) {
+    m_logFile->close();
+    if (!openAtPath(filePath)) {
         AutoCloseDialog error(tr("Error"), tr("Failed to open log file:\n%1").arg(filePath),
                               QIcon(QStringLiteral(":/icon/failure.png")), 10, QString(), QString(), this);
         error.exec();
         return;
     }
-    QString text = m_decoder->toUnicode(m_logFile.readAll());
+    QString text = m_decoder->toUnicode(m_logFile->readAll());
     // As for every later chunk: the next one then joins without a blank line.
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     m_textView->setPlainText(text);
     moveCursorToEnd();
-    m_readPosition = m_logFile.pos();
+    m_readPosition = m_logFile->pos();
     m_refreshTimer->start(m_refreshInterval);
 }
 
-bool LogViewerWidget::openFile()
+bool LogViewerWidget::openAtPath(const QString& filePath)
 {
-    if (!m_logFile.open(QIODevice::ReadOnly | QIODevice::Text))
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
+    m_logFile = std::move(file);
     m_decoder.reset(QTextCodec::codecForLocale()->makeDecoder());
     m_readPosition = 0;
     return true;
@@ -108,28 +110,24 @@ bool LogViewerWidget::openFile()
 
 void LogViewerWidget::refreshLog()
 {
-    if (!m_logFile.isOpen())
+    if (!m_logFile->isOpen())
         return;
     // Asked before the read: a file moved aside is written no more, so
     // reading it to its end first loses none of its lines.
     const bool movedAside = !pathHoldsOpenFile();
     if (!readNewText() || !movedAside)
         return;
-    // Now the new file from its start. Only a file that opens replaces it.
-    QFile probe(m_logFile.fileName());
-    if (!probe.open(QIODevice::ReadOnly))
-        return;
-    probe.close();
-    m_logFile.close();
-    if (openFile())
+    // Now the new file from its start. The old one, read to its end, stays
+    // held until the new one opens, so this is asked again at every refresh.
+    if (openAtPath(m_logFile->fileName()))
         readNewText();
 }
 
 bool LogViewerWidget::readNewText()
 {
-    if (!m_logFile.seek(m_readPosition))
+    if (!m_logFile->seek(m_readPosition))
         return false;
-    QString text = m_decoder->toUnicode(m_logFile.readAll());
+    QString text = m_decoder->toUnicode(m_logFile->readAll());
     if (text.isEmpty())
         return true;
     if (text.endsWith(QLatin1Char('\n')))
@@ -137,7 +135,7 @@ bool LogViewerWidget::readNewText()
     m_textView->appendPlainText(text);
     if (m_autoScroll)
         moveCursorToEnd();
-    m_readPosition = m_logFile.pos();
+    m_readPosition = m_logFile->pos();
     return true;
 }
 
@@ -148,14 +146,14 @@ bool LogViewerWidget::pathHoldsOpenFile() const
 #ifdef Q_OS_UNIX
     struct stat held {};
     struct stat named {};
-    if (fstat(m_logFile.handle(), &held) != 0)
+    if (fstat(m_logFile->handle(), &held) != 0)
         return true;
-    if (stat(QFile::encodeName(m_logFile.fileName()).constData(), &named) != 0)
+    if (stat(QFile::encodeName(m_logFile->fileName()).constData(), &named) != 0)
         return true;
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 #else
     // The moved-aside file was at least as long as what was read of it.
-    const QFileInfo named(m_logFile.fileName());
+    const QFileInfo named(m_logFile->fileName());
     return !named.exists() || named.size() >= m_readPosition;
 #endif
 }

@@ -17,7 +17,8 @@ class QToolBar;
 // Shows the program's log file and follows it like a tail: the whole file
 // once, then every refresh interval what was written since. When the log is
 // moved aside and a new file takes its path, the rest of the old file is
-// read and then the new one from its start.
+// read and then the new one from its start; a new file that does not open
+// yet is tried again at the next refresh.
 class LogViewerWidget : public QWidget
 {
     Q_OBJECT
@@ -39,7 +40,9 @@ public slots:
     void toggleRefresh();
 
 private:
-    bool openFile();
+    // The file at the log's path, open for reading, with a fresh decoder
+    // and the read position at its start; false leaves everything as it was.
+    bool openAtPath(const QString& filePath);
     bool readNewText();
     bool pathHoldsOpenFile() const;
     void moveCursorToEnd();
@@ -47,7 +50,8 @@ private:
 
     QPlainTextEdit* m_textView = nullptr;
     QTimer* m_refreshTimer = nullptr;
-    QFile m_logFile;
+    // Always a file object; open after a successful openLog.
+    std::unique_ptr<QFile> m_logFile;
     qint64 m_readPosition = 0;
     QMenu* m_contextMenu = nullptr;
     QAction* m_pauseAction = nullptr;

@@ -41,11 +41,15 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <type_traits>
 
@@ -202,7 +206,10 @@ MainWindow::MainWindow(QWidget* parent, const TemplateUploadTimes& uploadTimes)
             [this](int percent) { onProgressChange(percent); });
 
     SettingsManager* settings = SettingsManager::instance();
-    restoreGeometry(settings->value(QStringLiteral("MainWindow/Geometry"), QByteArray()).toByteArray());
+    m_firstPlacement =
+        !restoreGeometry(settings->value(QStringLiteral("MainWindow/Geometry"), QByteArray()).toByteArray());
+    if (m_firstPlacement)
+        placeFirstTime();
     restoreState(settings->value(QStringLiteral("MainWindow/State"), QByteArray()).toByteArray(), 0);
 }
 
@@ -228,6 +235,32 @@ void MainWindow::setSingleInstanceGuard(SingleInstanceGuard* guard, const QStrin
 {
     m_singleInstanceGuard = guard;
     m_instanceKey = key;
+}
+
+QRect MainWindow::firstGeometry(const QRect& available)
+{
+    const QSize size = QSize(kFirstWidth, kFirstHeight).boundedTo(available.size());
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available);
+}
+
+void MainWindow::placeFirstTime()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is known once the window exists; it has to fit as well.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    m_firstGeometry = firstGeometry(screen->availableGeometry().marginsRemoved(frame));
+    setGeometry(m_firstGeometry);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // A geometry the owner set meanwhile stays.
+    if (m_firstPlacement && geometry() == m_firstGeometry)
+        placeFirstTime();
+    m_firstPlacement = false;
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::bringToFront()
@@ -491,11 +524,14 @@ void MainWindow::createStatusBar()
     m_statusBar = new QStatusBar(this);
     m_statusBar->showMessage(tr("Ready"));
 
+    // Both show what the link and the device report: never as markup.
     m_peerLabel = new QLabel(this);
     m_peerLabel->setObjectName(QStringLiteral("peerLabel"));
+    m_peerLabel->setTextFormat(Qt::PlainText);
     m_peerLabel->setMinimumWidth(50);
     m_deviceLabel = new QLabel(tr("Disconnected"), this);
     m_deviceLabel->setObjectName(QStringLiteral("deviceLabel"));
+    m_deviceLabel->setTextFormat(Qt::PlainText);
     m_deviceLabel->setMinimumWidth(100);
     m_statusIndicator = new StatusIndicator(this);
     m_statusIndicator->setObjectName(QStringLiteral("statusIndicator"));

@@ -59,7 +59,12 @@ public:
     static constexpr int kSerialReadTimeoutMs = 3000;
     static constexpr int kWarningSeconds = 10;
     static constexpr int kSuccessSeconds = 3;
-    // The single-instance name of the program.
+    // The first size without a stored geometry: the status bar's peer and
+    // device texts show whole.
+    static constexpr int kFirstWidth = 1280;
+    static constexpr int kFirstHeight = 800;
+    // The single-instance name of the program; each user's copy claims it
+    // with the user's id added (SingleInstanceGuard::userKey).
     static constexpr char kInstanceKey[] = "Morva#KVMR";
 
     // One page of the stack and what the main window does with it.
@@ -77,9 +82,12 @@ public:
     ~MainWindow() override;
 
     // Kept to be released by a restart; key is the name it holds.
-    void setSingleInstanceGuard(SingleInstanceGuard* guard, const QString& key = QLatin1String(kInstanceKey));
+    void setSingleInstanceGuard(SingleInstanceGuard* guard, const QString& key);
     // Shows, raises and activates the window: the answer to a second start.
     void bringToFront();
+    // Where the window opens without a stored geometry: the first size,
+    // shrunk to fit the screen's available area, centred on it.
+    static QRect firstGeometry(const QRect& available);
 
     // The program a restart starts; the application's own file unless set.
     void setRestartProgram(const QString& program) { m_restartProgram = program; }
@@ -158,6 +166,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // --- frame (MainWindow.cpp) ---
@@ -177,6 +186,8 @@ private:
     void onRestartWaitOver();
     void onPageDoneLoading();
     void storeWindowState();
+    // The first geometry on the primary screen, the frame within its available area.
+    void placeFirstTime();
     static QString interfaceLanguage();
 
     // --- connection (MainWindowConnection.cpp) ---
@@ -268,6 +279,9 @@ private:
     // A TCP link was made from a descriptor and has not come up or ended yet.
     bool m_tcpLinkPending = false;
     QString m_instanceKey;
+    // No stored geometry: placed again at the first show, when the frame is known.
+    bool m_firstPlacement = false;
+    QRect m_firstGeometry;
     QString m_restartProgram;
     std::function<void(UdpDeviceFinderWidget*)> m_finderSetup;
     TemplateUploadTimes m_uploadTimes;

@@ -22,6 +22,8 @@ AutoCloseDialog::AutoCloseDialog(const QString& title, const QString& text, cons
 
     m_iconLabel = new QLabel(this);
     m_messageLabel = new QLabel(this);
+    // Messages carry paths and file texts that may hold device names.
+    m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setWordWrap(true);
 
     auto* messageRow = new QHBoxLayout;

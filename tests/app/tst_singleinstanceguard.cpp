@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "SingleInstanceGuard.h"
+#include "StaleSocket.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,11 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <memory>
 
 // Guards under keys of this test, never the program's own name. A second
@@ -25,6 +23,8 @@
 namespace {
 
 const char kChildRole[] = "ZEVO_GUARD_CHILD";
+// The child claims this base under its own user's name, as the program does.
+const char kChildUserBase[] = "ZEVO_GUARD_CHILD_USER_BASE";
 constexpr int kChildPrimary = 10;
 constexpr int kChildSecond = 20;
 
@@ -45,12 +45,13 @@ QString socketPath(const QString& key)
     return QDir::tempPath() + QLatin1Char('/') + key;
 }
 
-// The second copy, run while the event loop of this one goes on.
-int runSecondCopy(const QString& key)
+// The second copy, run while the event loop of this one goes on; role is
+// the variable that hands it the key.
+int runSecondCopy(const QString& key, const char* role = kChildRole)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(kChildRole), key);
+    env.insert(QLatin1String(role), key);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -65,23 +66,6 @@ int runSecondCopy(const QString& key)
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
-// A socket file as a crashed copy leaves it: bound, then closed, never
-// removed.
-bool leaveStaleSocket(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(name.size()) >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && ::listen(fd, 1) == 0;
-    ::close(fd);
-    return bound;
-}
 
 } // namespace
 
@@ -153,6 +137,29 @@ private slots:
         QTRY_COMPARE(knocks.count(), 1);
     }
 
+    // Each user of the machine has a name of their own: another user's copy
+    // does not keep this one from starting, a copy of the same user does.
+    void eachUserHasANameOfTheirOwn()
+    {
+        const QString base = uniqueKey("user");
+        const quint64 me = ::getuid();
+        const QString mine = SingleInstanceGuard::userKey(base);
+        QCOMPARE(mine, SingleInstanceGuard::userKey(base, me));
+        QVERIFY(mine.startsWith(base));
+
+        SingleInstanceGuard otherUser(SingleInstanceGuard::userKey(base, me + 1));
+        QVERIFY(otherUser.isPrimary());
+        SingleInstanceGuard shared(base);
+        QVERIFY(shared.isPrimary());
+        QCOMPARE(runSecondCopy(base, kChildUserBase), kChildPrimary);
+
+        SingleInstanceGuard first(mine);
+        QVERIFY(first.isPrimary());
+        QSignalSpy knocks(&first, &SingleInstanceGuard::secondInstanceStarted);
+        QCOMPARE(runSecondCopy(base, kChildUserBase), kChildSecond);
+        QTRY_COMPARE(knocks.count(), 1);
+    }
+
     void keyThatCannotBeListenedOn()
     {
         QTemporaryDir dir;
@@ -177,6 +184,9 @@ int main(int argc, char** argv)
     const QByteArray key = qgetenv(kChildRole);
     if (!key.isEmpty())
         return runChild(key, argc, argv);
+    const QByteArray userBase = qgetenv(kChildUserBase);
+    if (!userBase.isEmpty())
+        return runChild(SingleInstanceGuard::userKey(QString::fromUtf8(userBase)).toUtf8(), argc, argv);
     QCoreApplication app(argc, argv);
     TestSingleInstanceGuard test;
     QTEST_SET_MAIN_SOURCE_PATH

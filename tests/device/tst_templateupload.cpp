@@ -199,8 +199,8 @@ QStringList uploadReceivers()
 
 struct Session
 {
+    ScriptedRelay relay; // before the peer, whose thread answers from it until it ends
     RelayPeer peer;
-    ScriptedRelay relay;
     ConnectionManager manager;
     IEC103MessageDispatcher engine;
     std::unique_ptr<LinkRecorder> link;

@@ -39,8 +39,8 @@ constexpr int kSettleMs = 80;
 
 struct Session
 {
+    ScriptedRelay relay; // before the peer, whose thread answers from it until it ends
     RelayPeer peer;
-    ScriptedRelay relay;
     ConnectionManager manager;
     IEC103MessageDispatcher engine;
     std::unique_ptr<SignalRecorder> recorder;

@@ -2,19 +2,25 @@
 #include "MainWindow.h"
 #include "SettingsManager.h"
 #include "SingleInstanceGuard.h"
+#include "StaleSocket.h"
 #include "Startup.h"
 #include "ZevoResources.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
+
+#include <unistd.h>
 
 // Start-up, the program run as a child process in a folder of its own
 // (its settings file beside it, its log below its working folder): the
-// language, font family and size it reads, corrects and stores, and a
-// second start that only knocks at the running copy.
+// language, font family and size it reads, corrects and stores, a second
+// start that only knocks at the running copy, and the copies of other users
+// that do not; the interface language through the start-up's own steps.
 
 namespace {
 
@@ -196,12 +202,74 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
     }
 
+    // Copies of other users hold names of their own (and an older copy the
+    // bare name); a copy of this user that crashed left its socket behind.
+    // None of them keeps the program from starting.
+    void otherUsersCopiesDoNotBlock()
+    {
+        const QString base = QString::fromLatin1(MainWindow::kInstanceKey);
+        SingleInstanceGuard otherUser{SingleInstanceGuard::userKey(base, quint64(::getuid()) + 1)};
+        QVERIFY(otherUser.isPrimary());
+        SingleInstanceGuard bare{base};
+        QVERIFY(bare.isPrimary());
+        // Copies ended by the tests before leave theirs as well.
+        const QString socket = QDir::tempPath() + QLatin1Char('/') + SingleInstanceGuard::userKey(base);
+        QFile::remove(socket);
+        QVERIFY(leaveStaleSocket(socket));
+
+        Program program;
+        QVERIFY(program.isValid());
+        program.configure({});
+        QProcess* process = program.start();
+        QVERIFY(program.waitUntilUp(process));
+        QVERIFY(!program.log().contains("Another instance is already running."));
+        QVERIFY(!program.log().contains("SingleInstanceGuard"));
+    }
+
+    void interfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("deviceMenu");
+        QTest::addColumn<QString>("cancel"); // one of Qt's own texts
+        const QString english = QStringLiteral("ZEVO Online Debugging Software V0.1.0");
+        const QString chinese = QString::fromUtf8("ZEVO 在线调试软件 V0.1.0");
+        QTest::newRow("English") << "English" << english << "Device(&D)" << "Cancel";
+        QTest::newRow("Russian") << "Russian" << QString::fromUtf8("Онлайн-отладчик ZEVO V0.1.0")
+                                 << QString::fromUtf8("Устройство(&D)") << QString::fromUtf8("Отмена");
+        QTest::newRow("Chinese") << "Chinese" << chinese << QString::fromUtf8("装置(&D)") << QString::fromUtf8("取消");
+        QTest::newRow("Russian and more words") << "Russian (Russia)" << QString::fromUtf8("Онлайн-отладчик ZEVO V0.1.0")
+                                                << QString::fromUtf8("Устройство(&D)") << QString::fromUtf8("Отмена");
+        QTest::newRow("unknown name") << "Klingon" << chinese << QString::fromUtf8("装置(&D)")
+                                      << QString::fromUtf8("取消");
+    }
+
+    // The stored language through the start-up's own steps: the translators
+    // it installs, then the main window built as main builds it.
+    void interfaceLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, title);
+        QFETCH(QString, deviceMenu);
+        QFETCH(QString, cancel);
+        initZevoResources();
+        SettingsManager::instance()->setValue("Connection/LastIP", "127.0.0.1");
+        SettingsManager::instance()->setValue("Application/Language", stored);
+        QTranslator appTranslator;
+        QTranslator qtTranslator;
+        installTranslators(appTranslator, qtTranslator);
+        MainWindow window;
+        QCOMPARE(window.windowTitle(), title);
+        QCOMPARE(window.menuBar()->actions().first()->text(), deviceMenu);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    }
+
     void secondStartBringsTheWindowToTheFront()
     {
         // This process plays the running copy, wired as main wires it.
         initZevoResources();
         SettingsManager::instance()->setValue("Connection/LastIP", "127.0.0.1");
-        SingleInstanceGuard guard{QString::fromLatin1(MainWindow::kInstanceKey)};
+        SingleInstanceGuard guard{SingleInstanceGuard::userKey(QString::fromLatin1(MainWindow::kInstanceKey))};
         QVERIFY(guard.isPrimary());
         MainWindow window;
         connectSecondInstance(&guard, &window);

@@ -39,8 +39,8 @@ public:
     QList<QByteArray> requests() const;
     void clearRequests() { peer.clearReceived(); }
 
+    ScriptedRelay relay; // before the peer, whose thread answers from it until it ends
     RelayPeer peer;
-    ScriptedRelay relay;
     ConnectionManager manager;
     IEC103MessageDispatcher engine;
 

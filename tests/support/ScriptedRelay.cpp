@@ -73,7 +73,7 @@ QList<QByteArray> ScriptedRelay::answers(const QByteArray& request)
         return scripted;
     const uchar type = uchar(request.at(0));
     if (type == 0x14 && request.size() == 8)
-        return {identification(address, QStringLiteral("ZR301"), QStringLiteral("V2.10"), 0xBEEF, 2, 1)};
+        return {identification(address, model, version, crc, 2, 1)};
     if (type == 0x07 && request.size() == 7) {
         QList<Item> items;
         for (const auto& input : qAsConst(binaryInputs))

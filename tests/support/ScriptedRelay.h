@@ -80,6 +80,10 @@ public:
     void update(const std::function<void(ScriptedRelay&)>& change);
 
     uchar address = kAddress;
+    // The identification answer.
+    QString model = QStringLiteral("ZR301");
+    QString version = QStringLiteral("V2.10");
+    quint16 crc = 0xBEEF;
     // By group: 6, 7 (GI), 10 (pulses), 0xF1, 0xF4, 14 (links); name lists also 0xF2
     // (binary inputs), 0xF3 (binary outputs) and 0xE1 to 0xEF (report
     // names). A group with an empty list answers with no items.

@@ -1,6 +1,9 @@
 // Screenshots of the main window, disconnected and connected to the scripted
 // relay over loopback TCP, each of its pages, its menus and dialogs, in
 // Chinese, English and Russian, for looking at: shots_mainwindow DIR.
+// The window opens at its own first size, so on a screen with room for it
+// (xvfb-run -s "-screen 0 1920x1080x24" with QT_QPA_PLATFORM=xcb) the
+// pictures show it as a first start does.
 // Binds 127.0.0.1:1032 and 1048 like the link tests; run it alone.
 #include "AboutDialog.h"
 #include "GuiTestMain.h"
@@ -52,7 +55,6 @@ void shootLanguage(const QString& language, const QString& languageName)
     MainWindowFixture::keepOnLoopback(f.window.get());
     f.form = f.window->connectionDialog()->connectionWidget;
     MainWindow* window = f.window.get();
-    window->resize(1180, 760);
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         qWarning() << "The window was not exposed";

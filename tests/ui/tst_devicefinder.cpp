@@ -1,6 +1,7 @@
 #include "FinderFixture.h"
 #include "GuiTestMain.h"
 #include "LogCapture.h"
+#include "MarkupTexts.h"
 #include "ModalWatcher.h"
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
@@ -8,6 +9,7 @@
 #include "SignalRecorder.h"
 
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 // The finder on the real ports against the scripted relay: the peer hears
 // the hello on 127.0.0.1:1032 and connects back to 1048.
@@ -101,6 +103,24 @@ private slots:
         QCOMPARE(f.rowOf("127.0.0.2"), 1);
         QCOMPARE(second.peer.received().first().bytes, kIdentificationRequest);
         QCOMPARE(f.finder.deviceSocketCount(), 2);
+        f.finder.stopDeviceSearch();
+    }
+
+    // The list shows the identification's texts as they stand, one line high.
+    void markupInTheDeviceTextsIsShownAsItStands()
+    {
+        QTemporaryDir pictures;
+        QVERIFY(pictures.isValid());
+        Relay relay;
+        relay.relay.model = MarkupTexts::model();
+        relay.relay.version = MarkupTexts::version(pictures.path());
+        QVERIFY(relay.answerHello());
+        FinderFixture f;
+        f.find();
+        QTRY_VERIFY(f.infoOf("127.0.0.1").contains(relay.relay.model));
+        QCOMPARE(f.infoOf("127.0.0.1"),
+                 UdpDeviceFinderWidget::deviceInfoText(relay.relay.model, relay.relay.version, 0xBEEF));
+        QVERIFY(MarkupTexts::rowShowsAsItStands(f.table, f.rowOf("127.0.0.1")));
         f.finder.stopDeviceSearch();
     }
 

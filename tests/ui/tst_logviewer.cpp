@@ -96,6 +96,7 @@ private slots:
     void unopenableFile();
     void pauseAndResume();
     void followsAMovedAsideLog();
+    void newLogThatDoesNotOpenAtFirst();
     void followsTheLogHandler();
     void realRefreshInterval();
 
@@ -416,6 +417,33 @@ void TestLogViewer::followsAMovedAsideLog()
     viewer.refreshLog();
     QVERIFY(shown(viewer).endsWith(QStringLiteral("new 2\nnew 3\nnewest")));
     QCOMPARE(shown(viewer).count(QStringLiteral("new 3")), 1);
+}
+
+// The new file at the log's path does not open at first (a folder holds
+// the path for a while): the viewer keeps the old file and asks again at
+// each refresh of its timer, then follows the new file from its start.
+void TestLogViewer::newLogThatDoesNotOpenAtFirst()
+{
+    QVERIFY(appendTo(m_path, "old 1\n"));
+    LogViewerWidget viewer(nullptr, 20);
+    viewer.openLog(m_path);
+    QSignalSpy ticks(viewer.refreshTimer(), &QTimer::timeout);
+    QVERIFY(appendTo(m_path, "old 2\n"));
+    QVERIFY(QFile::rename(m_path, m_dir->filePath(QStringLiteral("logs/app_20240305_140709.log"))));
+    QVERIFY(QDir().mkdir(m_path));
+    QTRY_COMPARE(shown(viewer), QStringLiteral("old 1\nold 2"));
+    const int failed = ticks.count();
+    QTRY_VERIFY(ticks.count() >= failed + 3);
+    QCOMPARE(shown(viewer), QStringLiteral("old 1\nold 2"));
+
+    QVERIFY(QDir().rmdir(m_path));
+    QVERIFY(appendTo(m_path, "new 1\n"));
+    QTRY_COMPARE(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1"));
+    QVERIFY(appendTo(m_path, "new 2\n"));
+    QTRY_COMPARE(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1\nnew 2"));
+    const int followed = ticks.count();
+    QTRY_VERIFY(ticks.count() >= followed + 3);
+    QCOMPARE(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1\nnew 2"));
 }
 
 // The real handler in a temporary working directory, as the program runs:

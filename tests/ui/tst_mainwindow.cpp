@@ -21,12 +21,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 // The main window's frame without a device: menus, actions, pages and
 // their switching, the tools dock, the status bar, the busy states, the
@@ -745,6 +747,91 @@ private slots:
         about->trigger();
         QCOMPARE(window.findChildren<AboutDialog*>().size(), 1);
         QVERIFY(dialog->isVisible());
+    }
+
+    void firstGeometry_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("room to spare") << QRect(0, 0, 1920, 1040) << QRect(320, 120, 1280, 800);
+        QTest::newRow("just the size") << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 800);
+        QTest::newRow("a second screen") << QRect(1920, 0, 2560, 1400) << QRect(2560, 300, 1280, 800);
+        QTest::newRow("too low") << QRect(0, 0, 1366, 728) << QRect(43, 0, 1280, 728);
+        QTest::newRow("too small, a panel on top") << QRect(0, 25, 1024, 743) << QRect(0, 25, 1024, 743);
+    }
+
+    void firstGeometry()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        QCOMPARE(MainWindow::firstGeometry(available), expected);
+    }
+
+    void openingGeometry_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("none stored") << QByteArray() << true;
+        QTest::newRow("not a geometry") << QByteArray("not a geometry") << true;
+        QByteArray geometry;
+        {
+            MainWindow earlier;
+            earlier.setGeometry(30, 40, 700, 540);
+            geometry = earlier.saveGeometry();
+        }
+        QTest::newRow("stored") << geometry << false;
+    }
+
+    // Without a stored geometry the window opens at the first size fitted
+    // to this screen, its frame centred within the available area; a stored
+    // geometry wins.
+    void openingGeometry()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, first);
+        if (!stored.isEmpty())
+            SettingsManager::instance()->setValue("MainWindow/Geometry", stored);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect available = window.screen()->availableGeometry();
+        if (!first) {
+            QCOMPARE(window.geometry(), QRect(30, 40, 700, 540));
+            return;
+        }
+        const QMargins frame = window.windowHandle()->frameMargins();
+        QCOMPARE(window.size(), QSize(1280, 800).boundedTo(available.marginsRemoved(frame).size()));
+        QVERIFY(available.contains(window.frameGeometry()));
+        QCOMPARE(window.frameGeometry().center(), available.center());
+    }
+
+    void firstSizeShowsTheStatusTextsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("zh") << "zh";
+        QTest::newRow("en") << "en";
+        QTest::newRow("ru") << "ru";
+    }
+
+    // At the first size on a screen with room for it, the peer and the
+    // device identification take their whole width in the status bar.
+    void firstSizeShowsTheStatusTextsWhole()
+    {
+        QFETCH(QString, language);
+        LanguageScope scope(language);
+        MainWindow window;
+        window.resize(MainWindow::firstGeometry(QRect(0, 0, 1920, 1040)).size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(1280, 800));
+        window.onPeerAddrReady("127.0.0.1");
+        window.onDeviceInfoReady("ZR301", "V2.10", 0xBEEF, 2, 1);
+        window.onDoneLoading();
+        for (const char* name : {"peerLabel", "deviceLabel"}) {
+            auto* label = window.findChild<QLabel*>(name);
+            QTRY_VERIFY2(label->width() >= label->sizeHint().width(), name);
+        }
+        resetGlobals();
     }
 
     void closeStoresGeometryAndStateAndEndsTheLoop()

@@ -6,6 +6,7 @@
 #include "NavigationBar.h"
 #include "LogCapture.h"
 #include "MainWindowFixture.h"
+#include "MarkupTexts.h"
 #include "StatusIndicator.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
 
@@ -171,6 +173,26 @@ private slots:
         QCOMPARE(f.window->udpLog()->recordCount(), 0);
         QVERIFY(!f.window->tcpServer()->isListening());
         QCOMPARE(visibleButtonTexts(f.window->page("bo")), QStringList({"Trip", "Close", "Alarm"}));
+    }
+
+    // Markup in the identification answer is shown as it stands in the
+    // status bar, neither restyling it nor loading the picture.
+    void deviceTextsShowAsTheyStand()
+    {
+        QTemporaryDir pictures;
+        QVERIFY(pictures.isValid());
+        MainWindowFixture f;
+        f.relay.model = MarkupTexts::model();
+        f.relay.version = MarkupTexts::version(pictures.path());
+        f.window->show();
+        QVERIFY(f.connectTcp());
+        auto* device = f.window->findChild<QLabel*>("deviceLabel");
+        QTRY_VERIFY(device->text().contains(f.relay.model));
+        QCOMPARE(device->text(), UdpDeviceFinderWidget::deviceInfoText(f.relay.model, f.relay.version, 0xBEEF));
+        QVERIFY(MarkupTexts::labelShowsAsItStands(device));
+        QVERIFY(MarkupTexts::labelShowsAsItStands(f.window->findChild<QLabel*>("peerLabel")));
+        QCOMPARE(f.window->connectButton()->text(), f.relay.model);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->busyDialog()->isVisible(), 20000);
     }
 
     void timeSynchronisation()

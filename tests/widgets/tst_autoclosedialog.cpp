@@ -1,12 +1,15 @@
 #include "AutoCloseDialog.h"
 #include "GuiTestMain.h"
+#include "MarkupTexts.h"
 #include "ModalDialogs.h"
 #include "Translations.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -228,6 +231,26 @@ private slots:
         QCOMPARE(shown.size(), QSize(48, 48));
         QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32), imageOf(QIcon(icon), 48));
         QVERIFY(picture->geometry().right() < messageLabel(&dialog)->geometry().left());
+    }
+
+    // Messages carry paths and file texts that may hold device names: markup
+    // on the first line, where the label would take it for rich text, is
+    // shown as it stands.
+    void markupShowsAsItStands()
+    {
+        QTemporaryDir pictures(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
+        QVERIFY(pictures.isValid());
+        const QString text = MarkupTexts::model() + MarkupTexts::version(pictures.path());
+        AutoCloseDialog dialog(QStringLiteral("Error"), text, QIcon(), 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLabel* shown = nullptr;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text() == text)
+                shown = label;
+        }
+        QVERIFY(shown);
+        QVERIFY(MarkupTexts::labelShowsAsItStands(shown));
     }
 
     void window()
