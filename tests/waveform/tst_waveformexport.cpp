@@ -246,8 +246,9 @@ private slots:
         const QString path = QDir(folder).filePath(saved);
         QFile::remove(path);
         ModalDriver dialogs;
-        dialogs.then(ModalDriver::chooseFilter(filter, typed.isEmpty() ? ModalDriver::pressOk()
-                                                                        : ModalDriver::fillFile(m_dir.filePath(typed))));
+        const ModalDriver::Step name =
+            typed.isEmpty() ? ModalDriver::pressOk() : ModalDriver::fillFile(m_dir.filePath(typed));
+        dialogs.then(ModalDriver::chooseFilter(filter, name));
         dialogs.cancel();
         toolAction(viewer.get(), QStringLiteral("Export Image"))->trigger();
         QVERIFY(dialogs.waitDone());

@@ -212,8 +212,9 @@ private slots:
         QVERIFY(tag.labelItem()->visible());
         const QRectF strip(p.plot.axisRect()->rect());
         const QRectF box(tag.labelItem()->topLeft->pixelPosition(), tag.labelItem()->bottomRight->pixelPosition());
-        QVERIFY2(strip.contains(box), qPrintable(QStringLiteral("(%1, %2)-(%3, %4)")
-                                                     .arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom())));
+        const QString where =
+            QStringLiteral("(%1, %2)-(%3, %4)").arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom());
+        QVERIFY2(strip.contains(box), qPrintable(where));
         const QPointF sample = tag.tracerItem()->position->pixelPosition();
         QCOMPARE(tag.arrowItem()->end->pixelPosition(), sample);
         const QPointF tail = tag.arrowItem()->start->pixelPosition();

@@ -101,7 +101,8 @@ void shootLanguage(const QString& language, const QString& folder, const QString
         clickPlot(viewer.get(), pointAt(viewer.get(), 0, t1First ? 0 : lastKey));
         clickPlot(viewer.get(), pointAt(viewer.get(), 0, t1First ? lastKey : 0), Qt::RightButton);
         QTest::qWait(50);
-        save(viewer.get(), folder, language + (t1First ? QStringLiteral("_viewer_edges") : QStringLiteral("_viewer_edges_swapped")));
+        const QString name = t1First ? QStringLiteral("_viewer_edges") : QStringLiteral("_viewer_edges_swapped");
+        save(viewer.get(), folder, language + name);
     }
     clickPlot(viewer.get(), pointAt(viewer.get(), 0, 40 * 1667 + 300));
     clickPlot(viewer.get(), pointAt(viewer.get(), 0, 100 * 1667 - 300), Qt::RightButton);
