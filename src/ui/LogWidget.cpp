@@ -1,6 +1,7 @@
 #include "LogWidget.h"
 
 #include "PageHelpers.h"
+#include "SaveFileDialog.h"
 #include "FileHelpers.h"
 #include "WholeFile.h"
 #include "ZevoResources.h"
@@ -11,7 +12,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDebug>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -210,7 +210,7 @@ void LogWidget::zoomOut()
 
 QString LogWidget::askSavePath(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(this, caption, makeDataFilePath(windowTitle()), filter);
+    return askSaveFileName(this, caption, makeDataFilePath(windowTitle()), filter);
 }
 
 void LogWidget::saveAndOfferFolder(const QString& path, const QByteArray& contents)

@@ -1,12 +1,14 @@
 #include "AxisTag.h"
 
 #include "NearestSample.h"
+#include "TextPlacement.h"
 
 #include "QCustomPlotHeader.h"
 
 AxisTag::AxisTag(QCPAxisRect* axisRect, bool onRight)
     : QObject(axisRect)
     , axisRect(axisRect)
+    , onRight(onRight)
 {
     QCustomPlot* plot = axisRect->parentPlot();
 
@@ -41,6 +43,29 @@ AxisTag::AxisTag(QCPAxisRect* axisRect, bool onRight)
     QFont font = label->font();
     font.setPointSize(9);
     label->setFont(font);
+
+    connect(plot, &QCustomPlot::afterLayout, this, &AxisTag::keepInside);
+}
+
+void AxisTag::setSide(bool right)
+{
+    arrow->start->setCoords(right ? 15 : -15, 0);
+    label->setPositionAlignment((right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+}
+
+void AxisTag::keepInside()
+{
+    if (!axisRect || !label->visible())
+        return;
+    const QRectF strip(axisRect->rect());
+    label->position->setCoords(0, 0);
+    setSide(onRight);
+    if (!fitsAcross(textBox(label), strip)) {
+        setSide(!onRight);
+        if (!fitsAcross(textBox(label), strip))
+            setSide(onRight);
+    }
+    label->position->setCoords(shiftInside(textBox(label), strip));
 }
 
 void AxisTag::setPen(const QPen& pen)
@@ -83,6 +108,7 @@ void AxisTag::updatePosition(double key)
     const QCPGraphData& sample = *(data.constBegin() + nearest);
     tracer->position->setCoords(sample.key, sample.value);
     label->setText(locale.toString(sample.value, 'f', 3));
+    keepInside();
 }
 
 void AxisTag::setFollowMouse(bool follow)

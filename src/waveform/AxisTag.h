@@ -30,6 +30,11 @@ public:
     // Snaps to the visible sample nearest to key and shows its value; hides
     // the tag when key lies outside the visible samples.
     void updatePosition(double key);
+    // Puts the label on the side of its sample where it lies whole inside
+    // the strip, the side asked for when it fits there, and moves it up or
+    // down as far as the strip's edge requires. Runs by itself after every
+    // layout of the plot, so zooming, dragging and resizing keep it inside.
+    void keepInside();
     void setFollowMouse(bool follow);
 
     QCPItemText* labelItem() const { return label; }
@@ -37,7 +42,10 @@ public:
     QCPItemTracer* tracerItem() const { return tracer; }
 
 private:
+    void setSide(bool right);
+
     QCPAxisRect* axisRect;
+    bool onRight;
     QCPGraph* graph = nullptr;
     QCPItemTracer* tracer = nullptr;
     QCPItemLine* arrow = nullptr;

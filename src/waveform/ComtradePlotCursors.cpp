@@ -5,6 +5,7 @@
 #include "ComtradePlotWidget.h"
 #include "Microseconds.h"
 #include "NearestSample.h"
+#include "TextPlacement.h"
 
 #include "ViewerPlot.h"
 
@@ -109,6 +110,7 @@ void ComtradePlotWidget::updateCursor(double key, QCPItemLine* marker, QCPItemLi
         t1Text->setText(t1LabelText());
         t2Text->setText(t2LabelText());
         tdText->setText(tdLabelText());
+        keepCursorTextsInside();
     }
     if (line && hasStrips()) {
         line->start->setCoords(key, valueAxis(axisRects.first())->range().upper);
@@ -117,6 +119,18 @@ void ComtradePlotWidget::updateCursor(double key, QCPItemLine* marker, QCPItemLi
     for (AxisTag* tag : tags)
         tag->updatePosition(key);
     replotCursors();
+}
+
+void ComtradePlotWidget::keepCursorTextsInside()
+{
+    if (!timePlot)
+        return;
+    // Td stands in the bottom left corner, inside by its place.
+    const QRectF visible(timePlot->viewport());
+    for (QCPItemText* text : {t1Text, t2Text}) {
+        if (text)
+            placeTextInside(text, visible);
+    }
 }
 
 // A cursor lives on the overlay layer alone: repainting that layer looks the

@@ -3,6 +3,7 @@
 #include "AutoCloseDialog.h"
 #include "ComtradePlotWidget.h"
 #include "FileHelpers.h"
+#include "SaveFileDialog.h"
 #include "WholeFile.h"
 
 #include "ViewerPlot.h"
@@ -11,7 +12,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -80,8 +80,8 @@ void ComtradePlotWidget::onExportImage()
     if (!ensurePathExists(directory))
         return;
     const QString proposed = QStringLiteral("%1/%2").arg(directory, QFileInfo(title).baseName());
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export Waveform"), proposed,
-                                                          tr("PNG Image (*.png);;JPEG Image (*.jpg)"));
+    const QString fileName =
+        askSaveFileName(this, tr("Export Waveform"), proposed, tr("PNG Image (*.png);;JPEG Image (*.jpg)"));
     if (fileName.isEmpty())
         return;
     exportWaveformImage(tableView, timePlot, plot, fileName);

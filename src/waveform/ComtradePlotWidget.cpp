@@ -140,6 +140,7 @@ ComtradePlotWidget::ComtradePlotWidget(QWidget* parent)
     right->addWidget(plotScrollArea);
 
     connect(plot, &QCustomPlot::afterLayout, this, &ComtradePlotWidget::updateDrawnStrips);
+    connect(timePlot, &QCustomPlot::afterLayout, this, &ComtradePlotWidget::keepCursorTextsInside);
     plotScrollArea->viewport()->installEventFilter(this);
     connect(plotScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ComtradePlotWidget::drawStripsScrolledIntoView);

@@ -131,6 +131,9 @@ private:
     void moveCursor(int* index, double* key, int step, void (ComtradePlotWidget::*update)());
     void updateCursor(double key, QCPItemLine* marker, QCPItemLine* line, const QVector<AxisTag*>& tags);
     void replotCursors();
+    // Keeps the texts of T1 and T2 whole inside the time axis plot: a text
+    // at the right edge moves left, one past the left edge moves right.
+    void keepCursorTextsInside();
     void updateDrawnStrips();
     void fitSideMargins();
     void drawStripsScrolledIntoView();

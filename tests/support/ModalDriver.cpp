@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -208,6 +209,19 @@ ModalDriver::Step ModalDriver::fillFile(const QString& path)
         edit->setFocus();
         edit->setText(path);
         press(dialog, true);
+    };
+}
+
+ModalDriver::Step ModalDriver::chooseFilter(const QString& filter, const Step& then)
+{
+    return [filter, then](QWidget* dialog) {
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Home);
+            for (int i = 0; i < types->count() && types->currentText() != filter; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+        }
+        then(dialog);
     };
 }
 

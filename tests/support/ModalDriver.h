@@ -70,6 +70,9 @@ public:
     static Step typeWrongCode(const QString& typed);
     // Fills the file name field with the path and accepts.
     static Step fillFile(const QString& path);
+    // Picks the file dialog's filter in its file type box with the arrow
+    // keys, as a user does, then runs the step.
+    static Step chooseFilter(const QString& filter, const Step& then);
     // Types the number into the dialog's spin box and presses OK.
     static Step chooseGroup(int group);
     // Leaves the dialog to close itself.

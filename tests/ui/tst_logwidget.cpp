@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -117,6 +118,8 @@ private slots:
 
     void saveUnderFilter_data();
     void saveUnderFilter();
+    void saveGivesTheFilterExtension_data();
+    void saveGivesTheFilterExtension();
     void saveCancelled();
     void failedSaveKeepsEarlierFile_data();
     void failedSaveKeepsEarlierFile();
@@ -772,6 +775,52 @@ void TestLogWidget::saveUnderFilter()
     QVERIFY(m_folders.opened.isEmpty());
 }
 
+void TestLogWidget::saveGivesTheFilterExtension_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("text, typed") << "Save Text" << true << ".txt";
+    QTest::newRow("text, proposed") << "Save Text" << false << ".txt";
+    QTest::newRow("html, typed") << "Export HTML" << true << ".html";
+    QTest::newRow("html, proposed") << "Export HTML" << false << ".html";
+}
+
+// A name typed without an extension, and the proposed name (its time has
+// dots, but no extension) accepted as it stands, are saved with the
+// extension of the dialog's filter.
+void TestLogWidget::saveGivesTheFilterExtension()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, typed);
+    QFETCH(QString, extension);
+
+    LogWidget log;
+    log.setWindowTitle(QStringLiteral("USB Messages"));
+    log.appendLog(hex("0A 81 2A"), true);
+    const QString bare = m_dir.filePath(QStringLiteral("frames-%1").arg(QTest::currentDataTag()));
+    ModalDriver dialogs;
+    if (typed)
+        dialogs.file(bare);
+    else
+        dialogs.ok();
+    dialogs.cancel();
+    toolAction(log, action)->trigger();
+    QVERIFY(dialogs.waitDone());
+    const QString name = typed ? bare : dialogs.proposedFiles().value(0);
+    QVERIFY2(QFileInfo(name).fileName().startsWith(typed ? QStringLiteral("frames-") : QStringLiteral("USB Messages_")),
+             qPrintable(name));
+    const QByteArray written = contents(name + extension);
+    QFile::remove(name + extension);
+    QCOMPARE(dialogs.seen().size(), 2);
+    QCOMPARE(dialogs.seen().at(1).text,
+             "The file was saved successfully. Do you want to open the folder containing the file?\n" + name
+                 + extension);
+    QVERIFY(!QFile::exists(name));
+    QVERIFY(written.contains("0A 81 2A"));
+    QCOMPARE(written.startsWith("<html><body>"), extension == QLatin1String(".html"));
+}
+
 void TestLogWidget::saveCancelled()
 {
     LogWidget log;
@@ -791,18 +840,20 @@ void TestLogWidget::saveCancelled()
 void TestLogWidget::failedSaveKeepsEarlierFile_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("text") << "Save Text";
-    QTest::newRow("html") << "Export HTML";
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("text") << "Save Text" << ".txt";
+    QTest::newRow("html") << "Export HTML" << ".html";
 }
 
 void TestLogWidget::failedSaveKeepsEarlierFile()
 {
     QFETCH(QString, action);
+    QFETCH(QString, extension);
 
     LogWidget log;
     for (int i = 0; i < 200; ++i)
         log.appendLog(QByteArray(64, char(i)), i % 2);
-    const QString path = m_dir.filePath(QStringLiteral("earlier-%1").arg(QTest::currentDataTag()));
+    const QString path = m_dir.filePath(QStringLiteral("earlier-%1").arg(QTest::currentDataTag()) + extension);
     const QByteArray earlier(1000, 'e');
     {
         QFile file(path);

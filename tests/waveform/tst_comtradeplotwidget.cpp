@@ -73,6 +73,77 @@ RecordDescription sineRecord(int algorithmCode)
 
 const QStringList kSineRows = {"IA", "UA", "UB", "UC", "DC1", "UAB", "UBC", "UCA", "BI1", "BI2"};
 
+// 36 samples whose first and last values are negative peaks or near them
+// (IA -70.670 and -61.200 A), a voltage near its positive peak at both
+// ends, and a binary input that is set throughout: tags at both edges of
+// the strips and near their tops and bottoms.
+RecordDescription edgeRecord()
+{
+    RecordDescription d;
+    d.analog = {{"IA", 0.07067, sineSamples(1000, kSineSamples, -90)},
+                {"UA", 0.1, sineSamples(5700, kSineSamples, -90)},
+                {"UB", 0.1, sineSamples(5700, kSineSamples, 80)}};
+    d.digital = QStringList{"BI1"};
+    d.digitalOriginals = QStringList{"2"};
+    return d;
+}
+
+// The box a text item is drawn in, from the anchors of its corners.
+QRectF drawnBox(QCPItemText* text)
+{
+    return QRectF(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition()).normalized();
+}
+
+QString describe(const QRectF& box, const QRectF& bounds)
+{
+    return QStringLiteral("box (%1, %2)-(%3, %4) outside (%5, %6)-(%7, %8)")
+        .arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom())
+        .arg(bounds.left()).arg(bounds.top()).arg(bounds.right()).arg(bounds.bottom());
+}
+
+// Every tag whole inside its strip, its arrow from the sample to the
+// label; the three cursor texts whole inside the time axis plot, T1's and
+// T2's over their markers.
+void expectTagsAndTextsInside(ComtradePlotWidget* viewer)
+{
+    QCustomPlot* plot = viewer->channelPlot();
+    for (int i = 0; i < plot->axisRectCount(); ++i) {
+        const QRectF bounds(strip(viewer, i)->rect());
+        for (AxisTag* tag : {viewer->t1AxisTags().at(i), viewer->t2AxisTags().at(i)}) {
+            QVERIFY(tag->labelItem()->visible());
+            const QRectF box = drawnBox(tag->labelItem());
+            QVERIFY2(bounds.contains(box), qPrintable(QStringLiteral("strip %1 ").arg(i) + describe(box, bounds)));
+            const QPointF sample = tag->tracerItem()->position->pixelPosition();
+            const QPointF tail = tag->arrowItem()->start->pixelPosition();
+            QCOMPARE(tag->arrowItem()->end->pixelPosition(), sample);
+            QCOMPARE(qAbs(tail.x() - sample.x()), 15.0);
+            QVERIFY(bounds.left() <= qMin(tail.x(), sample.x()) && qMax(tail.x(), sample.x()) <= bounds.right());
+            // The label begins where the arrow ends, on the arrow's side.
+            QCOMPARE(tail.x() > sample.x() ? box.left() : box.right(), tail.x());
+        }
+    }
+    QCustomPlot* timePlot = viewer->timeAxisPlot();
+    const QRectF visible(timePlot->viewport());
+    QList<QCPItemText*> texts;
+    QList<QCPItemLine*> markers;
+    for (int i = 0; i < timePlot->itemCount(); ++i) {
+        if (auto* text = qobject_cast<QCPItemText*>(timePlot->item(i)))
+            texts << text;
+        else if (auto* line = qobject_cast<QCPItemLine*>(timePlot->item(i)))
+            markers << line;
+    }
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(markers.size(), 2);
+    for (int i = 0; i < texts.size(); ++i) {
+        const QRectF box = drawnBox(texts.at(i));
+        QVERIFY2(visible.contains(box), qPrintable(texts.at(i)->text() + " " + describe(box, visible)));
+        if (i < markers.size()) {
+            const double x = markers.at(i)->end->pixelPosition().x();
+            QVERIFY2(box.left() <= x && x <= box.right(), qPrintable(texts.at(i)->text()));
+        }
+    }
+}
+
 // A record of other origin: one current and one binary input whose .dat
 // lines hold these times and values, in this order; no .hdr ("DFT").
 QString writeTimedRecord(const QString& dir, const QVector<QPair<int, int>>& samples)
@@ -697,6 +768,59 @@ private slots:
         QCOMPARE(shown, 1);
         pressKey(viewer.get(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(viewer->t1AxisTags().at(0)->labelItem()->visible());
+    }
+
+    void tagsAndCursorTextsStayInside_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("t1First");
+        for (const int width : {760, 1000, 1500}) {
+            QTest::addRow("%d, T1 first", width) << width << true;
+            QTest::addRow("%d, T1 last", width) << width << false;
+        }
+    }
+
+    // Cursors at the first and the last sample: no tag loses its minus
+    // sign at the left edge, no time text is cut at the right one; after
+    // the plot is made narrower too, and after a zoom that brings cursors
+    // placed inside to the edges (which moves no cursor).
+    void tagsAndCursorTextsStayInside()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, t1First);
+        const QString cfg = writeRecord(edgeRecord(), m_dir.path(), QStringLiteral("edges"));
+        QVERIFY(!cfg.isEmpty());
+        auto viewer = openRecord(cfg);
+        QVERIFY(showViewer(viewer.get(), QSize(width + 400, 640)));
+        const double last = (kSineSamples - 1) * 1000.0;
+        clickPlot(viewer.get(), pointAt(viewer.get(), 0, t1First ? 0 : last));
+        clickPlot(viewer.get(), pointAt(viewer.get(), 0, t1First ? last : 0), Qt::RightButton);
+        QCOMPARE(viewer->t1SampleIndex(), t1First ? 0 : kSineSamples - 1);
+        QCOMPARE(viewer->t2SampleIndex(), t1First ? kSineSamples - 1 : 0);
+        QCOMPARE(viewer->t1AxisTags().at(0)->labelItem()->text(), QString::fromLatin1(t1First ? "-70.670" : "-61.200"));
+        QCOMPARE(viewer->t2AxisTags().at(0)->labelItem()->text(), QString::fromLatin1(t1First ? "-61.200" : "-70.670"));
+        expectTagsAndTextsInside(viewer.get());
+        if (QTest::currentTestFailed())
+            return;
+
+        const int before = viewer->channelPlot()->width();
+        viewer->resize(width, 640);
+        QVERIFY(QTest::qWaitFor([&] { return viewer->channelPlot()->width() < before; }));
+        viewer->channelPlot()->replot();
+        viewer->timeAxisPlot()->replot();
+        expectTagsAndTextsInside(viewer.get());
+        if (QTest::currentTestFailed())
+            return;
+
+        // Each tag on its own side, then at the edge of the view.
+        clickPlot(viewer.get(), pointAt(viewer.get(), 0, t1First ? 12000 : 23000));
+        clickPlot(viewer.get(), pointAt(viewer.get(), 0, t1First ? 23000 : 12000), Qt::RightButton);
+        expectTagsAndTextsInside(viewer.get());
+        setViewRange(viewer.get(), 11995, 23005);
+        QCOMPARE(viewer->t1SampleIndex(), t1First ? 12 : 23);
+        viewer->channelPlot()->replot();
+        viewer->timeAxisPlot()->replot();
+        expectTagsAndTextsInside(viewer.get());
     }
 
     // The table and the strips scroll together; a strip scrolled into view

@@ -1,5 +1,6 @@
 #include "GuiTestMain.h"
 #include "LogCapture.h"
+#include "ModalDriver.h"
 #include "ModalDialogs.h"
 #include "ViewerDriving.h"
 #include "WaveformRecords.h"
@@ -7,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -213,6 +215,53 @@ private slots:
         QVERIFY(firstDrawnRow(image, QRect(0, tableTop + 5 * r, r * tableWidth, 70 * r)) > 0);
         QCOMPARE(image.pixelColor(0, 0), kBackground);
         QCOMPARE(image.pixelColor(0, image.height() - 1), kBackground);
+    }
+
+    // The name the dialog proposes has no extension; accepted as it stands,
+    // or any name typed without one, it gets the selected filter's. A name
+    // typed with the other filter's extension keeps it.
+    void aNameWithoutExtensionGetsTheFilters_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: the proposed name accepted
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("saved"); // in the image folder when typed is empty
+        QTest::addColumn<QByteArray>("signature");
+        const QByteArray png = QByteArray::fromHex("89504E470D0A1A0A");
+        const QByteArray jpeg = QByteArray::fromHex("FFD8FF");
+        QTest::newRow("proposed, PNG filter") << "" << "PNG Image (*.png)" << "fault.png" << png;
+        QTest::newRow("proposed, JPEG filter") << "" << "JPEG Image (*.jpg)" << "fault.jpg" << jpeg;
+        QTest::newRow("typed bare, JPEG filter") << "bare" << "JPEG Image (*.jpg)" << "bare.jpg" << jpeg;
+        QTest::newRow("typed .jpg, PNG filter") << "typed.jpg" << "PNG Image (*.png)" << "typed.jpg" << jpeg;
+    }
+
+    void aNameWithoutExtensionGetsTheFilters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, saved);
+        QFETCH(QByteArray, signature);
+        auto viewer = openRecord(m_cfg);
+        QVERIFY(showViewer(viewer.get()));
+        const QString folder = typed.isEmpty() ? imageDirectory() : m_dir.path();
+        const QString path = QDir(folder).filePath(saved);
+        QFile::remove(path);
+        ModalDriver dialogs;
+        const ModalDriver::Step name =
+            typed.isEmpty() ? ModalDriver::pressOk() : ModalDriver::fillFile(m_dir.filePath(typed));
+        dialogs.then(ModalDriver::chooseFilter(filter, name));
+        dialogs.cancel();
+        toolAction(viewer.get(), QStringLiteral("Export Image"))->trigger();
+        QVERIFY(dialogs.waitDone());
+        QCOMPARE(dialogs.seen().size(), 2);
+        QCOMPARE(dialogs.seen().at(0).proposed, imageDirectory() + "/fault");
+        QCOMPARE(dialogs.seen().at(1).text,
+                 "The file was saved successfully. Do you want to open the folder containing the file?\n" + path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(signature.size()), signature);
+        QVERIFY(!QFileInfo::exists(imageDirectory() + "/fault"));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("bare")));
+        QVERIFY(m_opened.isEmpty());
     }
 
     // Any other name: the one plain message box, and nothing written.

@@ -180,6 +180,68 @@ private slots:
         QCOMPARE(right.labelItem()->brush().color(), QColor(Qt::yellow));
     }
 
+    void axisTagKeepsInsideItsStrip_data()
+    {
+        QTest::addColumn<bool>("onRight");
+        QTest::addColumn<double>("key");
+        QTest::addColumn<QPointF>("valueRange"); // (lower, upper)
+        QTest::addColumn<bool>("drawnRight");
+        const QPointF wide(-10, 10);
+        QTest::newRow("left, inside: stays left") << false << 2000.0 << wide << false;
+        QTest::newRow("right, inside: stays right") << true << 2000.0 << wide << true;
+        QTest::newRow("left, at the first sample: turns right") << false << 0.0 << wide << true;
+        QTest::newRow("right, at the last sample: turns left") << true << 5000.0 << wide << false;
+        QTest::newRow("at the top: moves down") << true << 4000.0 << QPointF(-4.05, 4.05) << true;
+        QTest::newRow("at the bottom: moves up") << false << 1000.0 << QPointF(0.95, 10) << false;
+    }
+
+    // The label whole inside the strip, on the side asked for where it fits
+    // there, its arrow from the sample to it.
+    void axisTagKeepsInsideItsStrip()
+    {
+        QFETCH(bool, onRight);
+        QFETCH(double, key);
+        QFETCH(QPointF, valueRange);
+        QFETCH(bool, drawnRight);
+        TagPlot p({0, 1000, 2000, 3000, 4000, 5000});
+        p.plot.yAxis->setRange(valueRange.x(), valueRange.y());
+        p.plot.replot();
+        AxisTag tag(p.plot.axisRect(), onRight);
+        tag.setGraph(p.graph);
+        tag.updatePosition(key);
+        QVERIFY(tag.labelItem()->visible());
+        const QRectF strip(p.plot.axisRect()->rect());
+        const QRectF box(tag.labelItem()->topLeft->pixelPosition(), tag.labelItem()->bottomRight->pixelPosition());
+        const QString where =
+            QStringLiteral("(%1, %2)-(%3, %4)").arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom());
+        QVERIFY2(strip.contains(box), qPrintable(where));
+        const QPointF sample = tag.tracerItem()->position->pixelPosition();
+        QCOMPARE(tag.arrowItem()->end->pixelPosition(), sample);
+        const QPointF tail = tag.arrowItem()->start->pixelPosition();
+        QCOMPARE(tail, sample + QPointF(drawnRight ? 15 : -15, 0));
+        QCOMPARE(drawnRight ? box.left() : box.right(), tail.x());
+        // Moved no further up or down than the edge asks.
+        QVERIFY(box.top() == strip.top() || box.bottom() == strip.bottom() || qAbs(box.center().y() - sample.y()) < 1);
+    }
+
+    // A change of the view moves no tag by itself; the next layout puts a
+    // tag that the view brought to its edge on the side where it fits.
+    void axisTagTurnsWhenTheViewBringsItToTheEdge()
+    {
+        TagPlot p({0, 1000, 2000, 3000, 4000, 5000});
+        AxisTag tag(p.plot.axisRect(), false);
+        tag.setGraph(p.graph);
+        tag.updatePosition(2000);
+        const QPointF left = tag.arrowItem()->start->pixelPosition() - tag.tracerItem()->position->pixelPosition();
+        QCOMPARE(left, QPointF(-15, 0));
+        p.plot.xAxis->setRange(2000, 7000);
+        p.plot.replot();
+        const QPointF turned = tag.arrowItem()->start->pixelPosition() - tag.tracerItem()->position->pixelPosition();
+        QCOMPARE(turned, QPointF(15, 0));
+        const QRectF box(tag.labelItem()->topLeft->pixelPosition(), tag.labelItem()->bottomRight->pixelPosition());
+        QVERIFY(QRectF(p.plot.axisRect()->rect()).contains(box));
+    }
+
     void axisTagFollowsTheMouseOnlyWhenAsked()
     {
         TagPlot p({0, 1000, 2000, 3000, 4000, 5000});

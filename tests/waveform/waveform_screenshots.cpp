@@ -94,6 +94,18 @@ void shootLanguage(const QString& language, const QString& folder, const QString
     clickPlot(viewer.get(), pointAt(viewer.get(), 0, 100 * 1667 - 300), Qt::RightButton);
     QTest::qWait(50);
     save(viewer.get(), folder, language + QStringLiteral("_viewer"));
+    // The cursors at the first and the last sample, each way round: tags
+    // and time texts at both edges.
+    const double lastKey = (180 - 1) * 1667.0;
+    for (const bool t1First : {true, false}) {
+        clickPlot(viewer.get(), pointAt(viewer.get(), 0, t1First ? 0 : lastKey));
+        clickPlot(viewer.get(), pointAt(viewer.get(), 0, t1First ? lastKey : 0), Qt::RightButton);
+        QTest::qWait(50);
+        const QString name = t1First ? QStringLiteral("_viewer_edges") : QStringLiteral("_viewer_edges_swapped");
+        save(viewer.get(), folder, language + name);
+    }
+    clickPlot(viewer.get(), pointAt(viewer.get(), 0, 40 * 1667 + 300));
+    clickPlot(viewer.get(), pointAt(viewer.get(), 0, 100 * 1667 - 300), Qt::RightButton);
     for (int i = 0; i < 30; ++i)
         QTest::keyClick(viewer.get(), Qt::Key_Plus, Qt::ControlModifier);
     QTest::qWait(50);

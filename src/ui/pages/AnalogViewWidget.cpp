@@ -8,12 +8,12 @@
 #include "FileHelpers.h"
 #include "IEC103MessageDispatcher.h"
 #include "PageHelpers.h"
+#include "SaveFileDialog.h"
 #include "TableExport.h"
 #include "ZevoResources.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -257,8 +257,8 @@ void AnalogViewWidget::saveTable(QTableView* table, const char* logText)
 {
     qDebug() << logText;
     const QString tabText = tabWidget->tabText(tabWidget->currentIndex());
-    QString path = QFileDialog::getSaveFileName(this, tr("Save Excel File"), makeDataFilePath(tabText),
-                                                tr("Excel Files (*.xlsx)"));
+    QString path =
+        askSaveFileName(this, tr("Save Excel File"), makeDataFilePath(tabText), tr("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".xlsx")))

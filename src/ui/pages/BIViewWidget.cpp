@@ -8,6 +8,7 @@
 #include "FileHelpers.h"
 #include "IEC103MessageDispatcher.h"
 #include "PageHelpers.h"
+#include "SaveFileDialog.h"
 #include "SettingsManager.h"
 #include "StatusGroupModel.h"
 #include "TableExport.h"
@@ -15,7 +16,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -226,7 +226,7 @@ void BIViewWidget::onSaveYaoXin()
     qDebug() << "Save BI DISPLAY";
     const QString prefix = m_tabWidget->tabText(m_tabWidget->currentIndex());
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save Excel File"), makeDataFilePath(prefix), tr("Excel Files (*.xlsx)"));
+        askSaveFileName(this, tr("Save Excel File"), makeDataFilePath(prefix), tr("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
     const bool saved =

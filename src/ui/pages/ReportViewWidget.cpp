@@ -8,13 +8,14 @@
 #include "FileHelpers.h"
 #include "IEC103MessageDispatcher.h"
 #include "PageHelpers.h"
+#include "SaveFileDialog.h"
 #include "ReportGroupModel.h"
 #include "SettingsManager.h"
 #include "TableExport.h"
 #include "ZevoResources.h"
 
 #include <QDebug>
-#include <QFileDialog>
+#include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -360,7 +361,7 @@ void ReportViewWidget::onSaveReport(Report::ReportType type)
     qDebug() << "Saving report" << typeName(type);
     const QString prefix = m_tabWidget->tabText(m_tabWidget->currentIndex());
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save Excel File"), makeDataFilePath(prefix), tr("Excel Files (*.xlsx)"));
+        askSaveFileName(this, tr("Save Excel File"), makeDataFilePath(prefix), tr("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
     const bool withStatus = type != Report::Operation;

@@ -3,6 +3,7 @@
 #include "DeviceState.h"
 #include "FileHelpers.h"
 #include "PageHelpers.h"
+#include "SaveFileDialog.h"
 #include "SettingsGroupModel.h"
 #include "TableExport.h"
 #include "XlsxReader.h"
@@ -77,8 +78,8 @@ void SettingViewWidget::onSave()
     }
     qDebug() << "All values are identical.";
     qDebug() << "Saving settings to Excel file.";
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save Excel File"), makeDataFilePath(title),
-                                                          tr("Excel Files (*.xlsx)"));
+    const QString fileName =
+        askSaveFileName(this, tr("Save Excel File"), makeDataFilePath(title), tr("Excel Files (*.xlsx)"));
     if (fileName.isEmpty())
         return;
     const bool saved = exportTableToXlsx(tableView, fileName, {SettingsGroupModel::NewValueColumn}, title,

@@ -7,6 +7,7 @@
 #include "FileHelpers.h"
 #include "IEC103MessageDispatcher.h"
 #include "PageHelpers.h"
+#include "SaveFileDialog.h"
 #include "SettingsManager.h"
 #include "StatusGroupModel.h"
 #include "TableExport.h"
@@ -14,7 +15,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -270,7 +270,7 @@ void YaBanViewWidget::onSaveYaBan()
     qDebug() << "Save LINKS";
     const QString prefix = tabWidget->tabText(tabWidget->currentIndex());
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save Excel File"), makeDataFilePath(prefix), tr("Excel Files (*.xlsx)"));
+        askSaveFileName(this, tr("Save Excel File"), makeDataFilePath(prefix), tr("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
     const bool saved = exportTableToXlsx(linkTable, path, {2}, prefix, deviceModel(), 1, tr("Enable"), tr("Disable"));

@@ -145,19 +145,14 @@ QStringList savedDialogLines(const char* context, const QString& path)
                 10, "about")};
 }
 
-WorkbookDump readSavedAsGiven(const QString& path)
+WorkbookDump readSavedWithExtension(const QString& typed)
 {
-    WorkbookDump failed;
-    if (QFile::exists(path + QStringLiteral(".xlsx"))) {
-        failed.error = QStringLiteral("saved with an extension added");
+    if (QFile::exists(typed)) {
+        WorkbookDump failed;
+        failed.error = QStringLiteral("saved without the extension at ") + typed;
         return failed;
     }
-    const QString copy = path + QStringLiteral("-copy.xlsx");
-    if (!QFile::copy(path, copy)) {
-        failed.error = QStringLiteral("nothing saved at ") + path;
-        return failed;
-    }
-    return WorkbookDump::read(copy);
+    return WorkbookDump::read(typed + QStringLiteral(".xlsx"));
 }
 
 void verifySaveCancelledOrFailed(QWidget* saveButton)

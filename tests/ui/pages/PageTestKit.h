@@ -67,10 +67,10 @@ PaintedCell paintedCell(QTableView* view, const QModelIndex& index);
 // translation context: the file dialog, then the question with the path.
 QStringList savedDialogLines(const char* context, const QString& path);
 
-// The workbook a page saved at the path exactly as given (no ".xlsx"
-// added), read back by openpyxl through a copy with the extension it goes
-// by; not ok when the page added the extension.
-WorkbookDump readSavedAsGiven(const QString& path);
+// The workbook a page saved for a name typed without an extension: at the
+// name with ".xlsx", read back by openpyxl; not ok when anything was saved
+// at the bare name.
+WorkbookDump readSavedWithExtension(const QString& typed);
 
 // Save without a connection: a cancelled file dialog writes nothing, and a
 // write that fails, as on a full disk, shows the page's failure note,

@@ -13,6 +13,8 @@
 #include "WorkbookDump.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -416,12 +418,23 @@ private slots:
         QVERIFY(frames.size() >= measuredCounts.size());
     }
 
+    // A name typed without an extension, and the proposed name (whose time
+    // has dots, but no extension) accepted as it stands: both are saved with
+    // the filter's ".xlsx".
+    void saveStates_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("typed without an extension") << true;
+        QTest::newRow("the proposed name") << false;
+    }
+
     void saveStates()
     {
+        QFETCH(bool, typed);
         LanguageScope scope(QStringLiteral("zh"));
+        QVERIFY(ensurePathExists(dataDirPath()));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("states")); // used as given: no extension added
         FolderCatcher folders;
         Fixture f;
         QVERIFY(f.connect());
@@ -430,13 +443,21 @@ private slots:
         QVERIFY(tabText != QLatin1String("BI DISPLAY"));
 
         ModalDriver dialogs;
-        dialogs.file(path).ok();
+        if (typed)
+            dialogs.file(dir.filePath(QStringLiteral("states")));
+        else
+            dialogs.ok();
+        dialogs.ok();
         f.press(0, "save");
         QVERIFY(dialogs.waitDone());
-        QCOMPARE(dialogs.lines(), savedDialogLines("BIViewWidget", path));
-        QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
-        QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
-        const WorkbookDump book = readSavedAsGiven(path);
+        const QString proposed = dialogs.proposedFiles().value(0);
+        QVERIFY(proposed.startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
+        const QString path = typed ? dir.filePath(QStringLiteral("states")) : proposed;
+        QCOMPARE(dialogs.lines(), savedDialogLines("BIViewWidget", path + ".xlsx"));
+        QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(QFileInfo(path).absolutePath())}));
+        const WorkbookDump book = readSavedWithExtension(path);
+        if (!typed)
+            QFile::remove(path + ".xlsx");
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));

@@ -626,7 +626,7 @@ private slots:
         LanguageScope scope(language);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("reports")); // used as given: no extension added
+        const QString path = dir.filePath(QStringLiteral("reports")); // typed without an extension
         FolderCatcher folders;
         Fixture f;
         f.bench.relay.records.reportPages[RecordsScript::pageKey(uchar(type), 0)] = reportItems(2);
@@ -642,12 +642,12 @@ private slots:
         dialogs.file(path).ok();
         f.press(type, "save");
         QVERIFY(dialogs.waitDone());
-        QCOMPARE(dialogs.lines(), savedDialogLines("ReportViewWidget", path));
+        QCOMPARE(dialogs.lines(), savedDialogLines("ReportViewWidget", path + ".xlsx"));
         const QString proposed = QDir(dataDirPath()).filePath(tabText + "_ZR301_V2.10_BEEF_");
         QVERIFY2(dialogs.proposedFiles().value(0).startsWith(proposed), qPrintable(dialogs.proposedFiles().value(0)));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 
-        const WorkbookDump book = readSavedAsGiven(path);
+        const WorkbookDump book = readSavedWithExtension(path);
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -125,11 +126,19 @@ private slots:
         setDeviceModel(QStringLiteral("ZR301"));
     }
 
+    void saveAndOpenAgain_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("with the extension") << "round.xlsx";
+        QTest::newRow("without: the filter's is added") << "round-bare";
+    }
+
     void saveAndOpenAgain()
     {
+        QFETCH(QString, typed);
         PageFixture f;
         QVERIFY(prepare(f));
-        const QString path = m_dir.filePath(QStringLiteral("round.xlsx"));
+        const QString path = m_dir.filePath(QFileInfo(typed).completeBaseName() + QStringLiteral(".xlsx"));
         m_folders.opened.clear();
         f.dialogs.then(ModalDriver::inspect(
                            [](QWidget* dialog) {
@@ -137,13 +146,15 @@ private slots:
                                QVERIFY(qobject_cast<QFileDialog*>(dialog)->selectedFiles().first().contains(
                                    QStringLiteral("PROT SET_ZR301_")));
                            },
-                           ModalDriver::fillFile(path)))
+                           ModalDriver::fillFile(m_dir.filePath(typed))))
             .then(ModalDriver::pressOk());
         click(f.button(QStringLiteral("saveButton")));
         QVERIFY(f.dialogs.waitForSeen(2));
         QCOMPARE(f.dialogs.lines(), savedDialogLines("SettingViewWidget", path));
         QTRY_COMPARE(m_folders.opened, QList<QUrl>{QUrl::fromLocalFile(m_dir.path())});
 
+        if (m_dir.filePath(typed) != path)
+            QVERIFY(!QFile::exists(m_dir.filePath(typed)));
         const WorkbookDump dump = WorkbookDump::read(path);
         QVERIFY2(dump.ok, qPrintable(dump.error));
         QCOMPARE(dump.sheets, QStringList{"PROT SET"});

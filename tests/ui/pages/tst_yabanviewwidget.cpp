@@ -378,7 +378,7 @@ private slots:
         setDeviceModel(QStringLiteral("ZR301"));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("links")); // used as given: no extension added
+        const QString path = dir.filePath(QStringLiteral("links")); // typed without an extension
         FolderCatcher folders;
         Fixture f;
         QVERIFY(f.connect());
@@ -391,11 +391,11 @@ private slots:
         click(buttonIn(&f.page, "save"));
         QVERIFY(dialogs.waitDone());
         const auto tr = [](const char* text) { return QCoreApplication::translate("YaBanViewWidget", text); };
-        QCOMPARE(dialogs.lines(), savedDialogLines("YaBanViewWidget", path));
+        QCOMPARE(dialogs.lines(), savedDialogLines("YaBanViewWidget", path + ".xlsx"));
         QVERIFY(dialogs.proposedFiles().value(0).startsWith(dataDirPath() + "/" + tabText + "_ZR301_"));
         QCOMPARE(folders.opened, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 
-        const WorkbookDump book = readSavedAsGiven(path);
+        const WorkbookDump book = readSavedWithExtension(path);
         QVERIFY2(book.ok, qPrintable(book.error));
         QCOMPARE(book.value("A1").toString(), tabText);
         QCOMPARE(book.value("B1").toString(), QStringLiteral("ZR301"));
