@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "Patience.h"
 #include "SingleInstanceGuard.h"
 #include "StaleSocket.h"
 
@@ -86,15 +87,15 @@ private slots:
         QSignalSpy knocks(&first, &SingleInstanceGuard::secondInstanceStarted);
 
         QCOMPARE(runSecondCopy(key), kChildSecond);
-        QTRY_COMPARE(knocks.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(knocks.count(), 1, kPatienceMs);
         QTest::qWait(200);
         QCOMPARE(knocks.count(), 1);
         // The knock's socket is only scheduled for deletion, never read.
-        QTRY_VERIFY(first.findChildren<QLocalSocket*>().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(first.findChildren<QLocalSocket*>().isEmpty(), kPatienceMs);
         QVERIFY(first.isPrimary());
 
         QCOMPARE(runSecondCopy(key), kChildSecond);
-        QTRY_COMPARE(knocks.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(knocks.count(), 2, kPatienceMs);
     }
 
     void secondGuardInTheSameProcess()
@@ -106,7 +107,7 @@ private slots:
             SingleInstanceGuard second(key);
             QVERIFY(!second.isPrimary());
         }
-        QTRY_COMPARE(knocks.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(knocks.count(), 1, kPatienceMs);
         QVERIFY(first.isPrimary());
     }
 
@@ -134,7 +135,7 @@ private slots:
         QVERIFY(log.messages(QtWarningMsg).isEmpty());
         QSignalSpy knocks(&guard, &SingleInstanceGuard::secondInstanceStarted);
         QCOMPARE(runSecondCopy(key), kChildSecond);
-        QTRY_COMPARE(knocks.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(knocks.count(), 1, kPatienceMs);
     }
 
     // Each user of the machine has a name of their own: another user's copy
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(first.isPrimary());
         QSignalSpy knocks(&first, &SingleInstanceGuard::secondInstanceStarted);
         QCOMPARE(runSecondCopy(base, kChildUserBase), kChildSecond);
-        QTRY_COMPARE(knocks.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(knocks.count(), 1, kPatienceMs);
     }
 
     void keyThatCannotBeListenedOn()

@@ -1,6 +1,7 @@
 #include "ConnectionManager.h"
 #include "LinkRecorder.h"
 #include "LogCapture.h"
+#include "Patience.h"
 #include "RelayPeer.h"
 #include "SerialConnection.h"
 #include "TcpConnection.h"
@@ -41,10 +42,12 @@ private slots:
 
     void eachLinkRunsInAThreadOfItsOwn()
     {
-        RelayPeer peerA, peerB;
-        ConnectionManager manager;
+        // Written from the links' threads: declared before the manager, so
+        // they outlive the links it stops and joins.
         std::atomic<QThread*> startedIn[2] = {nullptr, nullptr};
         std::atomic<QThread*> sentIn[2] = {nullptr, nullptr};
+        RelayPeer peerA, peerB;
+        ConnectionManager manager;
         QPointer<TcpConnection> links[2];
         RelayPeer* peers[2] = {&peerA, &peerB};
         for (int i = 0; i < 2; ++i) {
@@ -60,6 +63,8 @@ private slots:
             manager.sendData(QStringLiteral("link-%1").arg(i), QByteArray("frame"));
         QVERIFY(peerA.waitForReceived(1));
         QVERIFY(peerB.waitForReceived(1));
+        // dataSent comes after the write, so the peer may see the bytes first.
+        QVERIFY(QTest::qWaitFor([&] { return sentIn[0] && sentIn[1]; }, kPatienceMs));
 
         QVERIFY(startedIn[0] && startedIn[1]);
         QVERIFY(startedIn[0] != startedIn[1]);
@@ -130,7 +135,7 @@ private slots:
         QVERIFY(peerA.waitForLink(false));
 
         // Its late disconnected reaches the manager after the second was registered.
-        QTRY_COMPARE(firstRecorder.count("disconnected"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(firstRecorder.count("disconnected"), 1, kPatienceMs);
         QTest::qWait(50);
         QCOMPARE(manager.connectionIds(), QStringList{"TCP-x"});
         QVERIFY(!second.isNull());
@@ -162,7 +167,7 @@ private slots:
             frames << QString::fromLatin1(frame.bytes);
         QCOMPARE(frames.mid(1), QStringList({"one", "two", "three"}));
         // Each send read its reply before stop() ran.
-        QTRY_COMPARE(recorder.data("dataReceived").size(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.data("dataReceived").size(), 4, kPatienceMs);
         QCOMPARE(recorder.data("dataReceived").last(), QByteArray("re:three"));
     }
 

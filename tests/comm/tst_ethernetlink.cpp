@@ -1,5 +1,7 @@
 #include "ConnectionManager.h"
+#include "FixedPorts.h"
 #include "LinkRecorder.h"
+#include "Patience.h"
 #include "RelayPeer.h"
 #include "TcpConnection.h"
 #include "TcpServer.h"
@@ -15,6 +17,12 @@ class TestEthernetLink : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        const QByteArray busy = fixedPortsInUse({1048}, {1032});
+        QVERIFY2(busy.isEmpty(), busy.constData());
+    }
+
     void deviceConnectsBackAfterTheHello()
     {
         RelayPeer peer;
@@ -55,7 +63,7 @@ private slots:
 
         announcer.start();
         QTRY_VERIFY_WITH_TIMEOUT(recorder && recorder->count("connected") == 1, 5000);
-        QTRY_VERIFY(!announcer.isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!announcer.isRunning(), kPatienceMs);
         QVERIFY(!server.isListening());
         QCOMPARE(peer.announcements().size(), 1);
         QCOMPARE(peer.announcements().first().bytes, UdpBroadcaster::defaultHello());

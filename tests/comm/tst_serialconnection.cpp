@@ -1,6 +1,7 @@
 #include "ConnectionManager.h"
 #include "LinkRecorder.h"
 #include "LogCapture.h"
+#include "Patience.h"
 #include "RelayPeer.h"
 #include "SerialConnection.h"
 
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(recorder.events()[1].type, port);
         QCOMPARE(recorder.events()[1].data, QByteArray("Failed to open port /nonexistent/ttyZEVO"));
         QVERIFY(log.contains(QtWarningMsg, "Failed to open port /nonexistent/ttyZEVO"));
-        QTRY_VERIFY(manager.connectionIds().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(manager.connectionIds().isEmpty(), kPatienceMs);
         QVERIFY(log.contains(QtDebugMsg, "Remaining connections: 0 ()"));
     }
 
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(recorder.names(), QStringList({"dataSent", "errorOccurred", "disconnected"}));
         QCOMPARE(recorder.events()[1].data, QByteArray("Connection timeout"));
         QVERIFY(log.contains(QtWarningMsg, "Connection timeout."));
-        QTRY_VERIFY(manager.connectionIds().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(manager.connectionIds().isEmpty(), kPatienceMs);
         // The probe went out once: no retry before the time-out.
         QCOMPARE(peer.received().size(), 1);
     }
@@ -263,7 +264,7 @@ private slots:
         QVERIFY(l->recorder->count("errorOccurred") >= 1);
         QVERIFY(l->recorder->data("errorOccurred").first().startsWith(
             QStringLiteral("Serial error [%1]: ").arg(l->port).toUtf8()));
-        QTRY_VERIFY(l->manager.connectionIds().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(l->manager.connectionIds().isEmpty(), kPatienceMs);
         // Reported once, not at every turn of the worker's event loop.
         QTest::qWait(200);
         QCOMPARE(log.count(QtWarningMsg, "Serial error ["), 1);

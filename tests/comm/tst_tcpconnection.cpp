@@ -1,6 +1,7 @@
 #include "ConnectionManager.h"
 #include "LinkRecorder.h"
 #include "LogCapture.h"
+#include "Patience.h"
 #include "RelayPeer.h"
 #include "TcpConnection.h"
 #include "TcpServer.h"
@@ -140,7 +141,7 @@ private slots:
         QVERIFY(l);
         l->peer.dropLink();
         QVERIFY(l->recorder->waitFor("disconnected"));
-        QTRY_VERIFY(l->manager.connectionIds().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(l->manager.connectionIds().isEmpty(), kPatienceMs);
         QVERIFY(l->link.isNull());
         QVERIFY(log.contains(QtInfoMsg, "TCP connection disconnected."));
         QCOMPARE(l->recorder->count("disconnected"), 1);
@@ -158,7 +159,7 @@ private slots:
         QVERIFY(l->recorder->data("errorOccurred").first().startsWith("Failed to send data"));
         QCOMPARE(l->recorder->count("dataSent"), 0);
         QVERIFY(l->recorder->waitFor("disconnected"));
-        QTRY_VERIFY(l->manager.connectionIds().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(l->manager.connectionIds().isEmpty(), kPatienceMs);
     }
 
     void framesQueuedBeforeStopAreFlushed()
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(recorder.names(), QStringList({"errorOccurred", "disconnected"}));
         QCOMPARE(recorder.events()[0].type, QString("TCP"));
         QCOMPARE(recorder.events()[0].data, QByteArray("Failed to set socket descriptor"));
-        QTRY_VERIFY(manager.connectionIds().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(manager.connectionIds().isEmpty(), kPatienceMs);
     }
 
     void serverListening()

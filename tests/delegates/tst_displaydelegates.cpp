@@ -4,6 +4,7 @@
 #include "GuiTestMain.h"
 #include "LEDDelegate.h"
 #include "PaintRecorder.h"
+#include "Patience.h"
 #include "UploadButtonDelegate.h"
 #include "UserInput.h"
 #include "ZevoResources.h"
@@ -504,7 +505,7 @@ private slots:
         QTest::keyClick(comboBox->view(), Qt::Key_Return);
         QCOMPARE(model.index(1, 0).data(Qt::UserRole), QVariant(true));
         QCOMPARE(model.index(0, 0).data(Qt::UserRole), QVariant(false));
-        QTRY_VERIFY(!openComboBox(&view));
+        QTRY_VERIFY_WITH_TIMEOUT(!openComboBox(&view), kPatienceMs);
     }
 
     void ledPopupClosedWithoutAChoice()
@@ -520,10 +521,10 @@ private slots:
             const QList<QComboBox*> boxes = view.viewport()->findChildren<QComboBox*>();
             QCOMPARE(boxes.size(), row + 1);
             QComboBox* comboBox = boxes.last();
-            QTRY_VERIFY(comboBox->view()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(comboBox->view()->isVisible(), kPatienceMs);
             QTest::keyClick(comboBox->view(), Qt::Key_Down);
             QTest::keyClick(comboBox->view(), Qt::Key_Escape);
-            QTRY_VERIFY(!comboBox->view()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!comboBox->view()->isVisible(), kPatienceMs);
         }
         QApplication::processEvents();
 
@@ -603,7 +604,7 @@ private slots:
         model.reset();
         QTest::keyClick(comboBox->view(), Qt::Key_Up);
         QTest::keyClick(comboBox->view(), Qt::Key_Return);
-        QTRY_VERIFY(!openComboBox(&view));
+        QTRY_VERIFY_WITH_TIMEOUT(!openComboBox(&view), kPatienceMs);
     }
 
     void uploadButton()

@@ -2,6 +2,7 @@
 #include "DeviceTemplates.h"
 #include "GuiTestMain.h"
 #include "PaintRecorder.h"
+#include "Patience.h"
 #include "SettingItemDelegate.h"
 #include "SettingsGroupModel.h"
 #include "UserInput.h"
@@ -463,7 +464,7 @@ private slots:
         QSignalSpy changed(&table.model, &QAbstractItemModel::dataChanged);
         if (moveCurrent) {
             table.view.setCurrentIndex(table.cell(1, SettingsGroupModel::NameColumn));
-            QTRY_VERIFY(!table.view.indexWidget(table.cell(0)));
+            QTRY_VERIFY_WITH_TIMEOUT(!table.view.indexWidget(table.cell(0)), kPatienceMs);
         } else {
             emit table.delegate.commitData(edit);
             emit table.delegate.closeEditor(edit);

@@ -2,6 +2,7 @@
 #include "IEC103MessageDispatcher.h"
 #include "LinkRecorder.h"
 #include "LogCapture.h"
+#include "Patience.h"
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
 #include "ScriptedRelay.h"
@@ -385,7 +386,7 @@ private slots:
         QTest::qWait(kSettleMs);
         s->peer.dropLink();
         QVERIFY(s->link->waitFor("disconnected"));
-        QTRY_VERIFY(s->manager.connectionIds().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(s->manager.connectionIds().isEmpty(), kPatienceMs);
 
         // The next link on the same engine: its identification answer is whole.
         QSignalSpy descriptors(&m_server, &TcpServer::nextDescriptor);

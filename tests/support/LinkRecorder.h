@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Patience.h"
+
 class ConnectionInterface;
 
 // Receives a link's signals in the test's thread, queued as the GUI thread
@@ -26,7 +28,7 @@ public:
     QStringList names() const;
     QList<QByteArray> data(const QString& name) const;
     int count(const QString& name) const;
-    bool waitFor(const QString& name, int count = 1, int timeoutMs = 5000) const;
+    bool waitFor(const QString& name, int count = 1, int timeoutMs = kPatienceMs) const;
 
 private:
     void add(const QString& name, const QString& type = {}, const QByteArray& data = {});

@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 
 #include <QMutexLocker>
+#include <QTest>
 
 namespace {
 QMutex g_instanceMutex;
@@ -50,6 +51,11 @@ int LogCapture::count(QtMsgType type, const QString& text) const
             ++n;
     }
     return n;
+}
+
+bool LogCapture::waitFor(QtMsgType type, const QString& text, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return contains(type, text); }, timeoutMs);
 }
 
 void LogCapture::clear()

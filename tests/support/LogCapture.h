@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "Patience.h"
+
 // Collects every log message while it lives, from any thread, and passes
 // each on to the handler that was installed before.
 class LogCapture
@@ -20,6 +22,8 @@ public:
     // Messages of the type that contain the text.
     int count(QtMsgType type, const QString& text) const;
     bool contains(QtMsgType type, const QString& text) const { return count(type, text) > 0; }
+    // Spins the event loop until a message of the type contains the text.
+    bool waitFor(QtMsgType type, const QString& text, int timeoutMs = kPatienceMs) const;
     void clear();
 
 private:

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "Patience.h"
+
 class QTimer;
 class QWidget;
 
@@ -90,9 +92,9 @@ public:
     QStringList proposedFiles() const;
     qint64 elapsedMs() const { return m_clock.elapsed(); }
     // Spins the event loop until count dialogs were seen.
-    bool waitForSeen(int count, int timeoutMs = 10000) const;
+    bool waitForSeen(int count, int timeoutMs = kPatienceMs) const;
     // Spins the event loop until every step ran and no modal dialog is open.
-    bool waitDone(int timeoutMs = 10000) const;
+    bool waitDone(int timeoutMs = kPatienceMs) const;
     // Forgets the steps left and the dialogs seen.
     void clear();
 

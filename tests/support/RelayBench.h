@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionManager.h"
+#include "Patience.h"
 #include "IEC103MessageDispatcher.h"
 #include "RelayPeer.h"
 #include "ScriptedRelay.h"
@@ -23,7 +24,7 @@ public:
     RelayBench& operator=(const RelayBench&) = delete;
 
     // Connects the relay; false when the link did not come up in time.
-    bool connectRelay(int timeoutMs = 5000);
+    bool connectRelay(int timeoutMs = kPatienceMs);
     bool isConnected() const { return !m_linkId.isEmpty(); }
 
     // What the main window does on a connect: the flag, then the connection.

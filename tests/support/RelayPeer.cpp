@@ -34,8 +34,10 @@ public:
     {
         m_udp = new QUdpSocket(this);
         if (!m_udp->bind(QHostAddress::LocalHost, port,
-                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+            qWarning("Relay peer: port %u is in use (%s)", unsigned(port), qPrintable(m_udp->errorString()));
             return false;
+        }
         connect(m_udp, &QUdpSocket::readyRead, this, [this] { readAnnouncements(); });
         return true;
     }

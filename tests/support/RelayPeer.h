@@ -8,6 +8,8 @@
 #include <QString>
 #include <QThread>
 
+#include "Patience.h"
+
 #include <functional>
 
 class PeerCore;
@@ -84,9 +86,9 @@ public:
     QList<PeerFrame> received() const;
     void clearReceived();
     // Spins the caller's event loop until count frames were received.
-    bool waitForReceived(int count, int timeoutMs = 5000) const;
-    bool waitForAnnouncements(int count, int timeoutMs = 5000) const;
-    bool waitForLink(bool up, int timeoutMs = 5000) const;
+    bool waitForReceived(int count, int timeoutMs = kPatienceMs) const;
+    bool waitForAnnouncements(int count, int timeoutMs = kPatienceMs) const;
+    bool waitForLink(bool up, int timeoutMs = kPatienceMs) const;
 
 signals:
     void announcementReceived(QByteArray datagram);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Patience.h"
+
 // Records every signal of an object, in the order they were emitted, as
 // texts such as "settingGroupCheckReady(2)" or "yaoCeNameReady([Ia|Ib])":
 // arguments separated by ";", a string list as its elements in brackets
@@ -22,7 +24,7 @@ public:
     int count() const { return m_texts.size(); }
     void clear() { m_texts.clear(); }
     // Spins the event loop until count emissions were recorded.
-    bool waitForCount(int count, int timeoutMs = 5000) const;
+    bool waitForCount(int count, int timeoutMs = kPatienceMs) const;
 
     int qt_metacall(QMetaObject::Call call, int id, void** argv) override;
 

@@ -4,6 +4,7 @@
 #include "Iec103AsduWidget.h"
 #include "LogCapture.h"
 #include "ModalDriver.h"
+#include "Patience.h"
 #include "ZevoResources.h"
 
 #include <QAction>
@@ -281,7 +282,7 @@ void TestAsduParser::hexViewMenu()
 
     emit widget.hexView()->customContextMenuRequested(QPoint(10, 10));
     QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr, kPatienceMs);
     QCOMPARE(menu->parent(), &widget);
     const auto actions = menu->actions();
     QCOMPARE(actions.size(), 2);
@@ -293,7 +294,7 @@ void TestAsduParser::hexViewMenu()
     QVERIFY(qAbs(menu->pos().x() - widget.hexView()->viewport()->mapToGlobal(QPoint(10, 10)).x()) <= 1);
     QPointer<QMenu> shown = menu;
     menu->hide();
-    QTRY_VERIFY(shown.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), kPatienceMs);
 
     actions.at(0)->trigger();
     QCOMPARE(widget.hexView()->textCursor().selectedText().size(), widget.hexView()->toPlainText().size());

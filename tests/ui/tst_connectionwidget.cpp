@@ -2,6 +2,7 @@
 #include "ConnectionWidget.h"
 #include "GuiTestMain.h"
 #include "ModalWatcher.h"
+#include "Patience.h"
 #include "SettingsManager.h"
 #include "SignalRecorder.h"
 #include "Translations.h"
@@ -575,14 +576,14 @@ private slots:
         f.click(f.toggle);
         QVERIFY(f.advanced->isVisible());
         QCOMPARE(f.toggle->arrowType(), Qt::DownArrow);
-        QTRY_VERIFY(f.dialog.height() > closed);
+        QTRY_VERIFY_WITH_TIMEOUT(f.dialog.height() > closed, kPatienceMs);
         // It opens below the Connect button.
         QVERIFY(f.advanced->geometry().top() > f.connect->geometry().bottom());
 
         f.click(f.toggle);
         QVERIFY(!f.advanced->isVisible());
         QCOMPARE(f.toggle->arrowType(), Qt::RightArrow);
-        QTRY_COMPARE(f.dialog.height(), closed);
+        QTRY_COMPARE_WITH_TIMEOUT(f.dialog.height(), closed, kPatienceMs);
     }
 
     void noTextIsCutInAnyLanguage_data()

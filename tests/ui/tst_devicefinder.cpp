@@ -1,8 +1,10 @@
 #include "FinderFixture.h"
+#include "FixedPorts.h"
 #include "GuiTestMain.h"
 #include "LogCapture.h"
 #include "MarkupTexts.h"
 #include "ModalWatcher.h"
+#include "Patience.h"
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
 #include "ScriptedRelay.h"
@@ -63,6 +65,12 @@ class TestDeviceFinder : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        const QByteArray busy = fixedPortsInUse({1048}, {1032});
+        QVERIFY2(busy.isEmpty(), busy.constData());
+    }
+
     void relayConnectsBackAndIsIdentified()
     {
         Relay relay;
@@ -78,8 +86,8 @@ private slots:
 
         QVERIFY(relay.peer.waitForAnnouncements(1));
         QCOMPARE(relay.peer.announcements().first().bytes, UdpBroadcaster::defaultHello());
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kWaiting);
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kWaiting, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         QCOMPARE(f.table->rowCount(), 1);
         QCOMPARE(relay.peer.received().size(), 1);
         QCOMPARE(relay.peer.received().first().bytes, kIdentificationRequest);
@@ -94,10 +102,10 @@ private slots:
         Relay second(QStringLiteral("127.0.0.2"));
         FinderFixture f;
         f.find();
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         second.peer.connectTo(UdpDeviceFinderWidget::kServerPort);
-        QTRY_COMPARE(f.infoOf("127.0.0.2"), kWaiting);
-        QTRY_COMPARE(f.infoOf("127.0.0.2"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.2"), kWaiting, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.2"), kRelayInfo, kPatienceMs);
         QCOMPARE(f.table->rowCount(), 2);
         QCOMPARE(f.rowOf("127.0.0.1"), 0);
         QCOMPARE(f.rowOf("127.0.0.2"), 1);
@@ -117,7 +125,7 @@ private slots:
         QVERIFY(relay.answerHello());
         FinderFixture f;
         f.find();
-        QTRY_VERIFY(f.infoOf("127.0.0.1").contains(relay.relay.model));
+        QTRY_VERIFY_WITH_TIMEOUT(f.infoOf("127.0.0.1").contains(relay.relay.model), kPatienceMs);
         QCOMPARE(f.infoOf("127.0.0.1"),
                  UdpDeviceFinderWidget::deviceInfoText(relay.relay.model, relay.relay.version, 0xBEEF));
         QVERIFY(MarkupTexts::rowShowsAsItStands(f.table, f.rowOf("127.0.0.1")));
@@ -130,10 +138,10 @@ private slots:
         QVERIFY(relay.answerHello());
         FinderFixture f;
         f.find();
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
 
         relay.peer.dropLink();
-        QTRY_COMPARE(f.finder.deviceSocketCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.finder.deviceSocketCount(), 0, kPatienceMs);
         QTest::qWait(50);
         QCOMPARE(f.table->rowCount(), 1);
         QCOMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
@@ -141,8 +149,8 @@ private slots:
         // Connects again, as after a restart of the device.
         relay.peer.clearReceived();
         relay.peer.connectTo(UdpDeviceFinderWidget::kServerPort);
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kWaiting);
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kWaiting, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         QCOMPARE(f.table->rowCount(), 1);
         QCOMPARE(relay.peer.received().size(), 1);
         f.finder.stopDeviceSearch();
@@ -154,10 +162,10 @@ private slots:
         QVERIFY(relay.answerHello());
         FinderFixture f;
         f.find();
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kWaiting);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kWaiting, kPatienceMs);
         f.finder.stopDeviceSearch();
         QVERIFY(!f.finder.server()->isListening());
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
     }
 
     void findDuringASearchRestartsTheCountdownOnly()
@@ -180,7 +188,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !f.finder.broadcaster()->isRunning(); }, 5000));
         QTest::qWait(300);
         QVERIFY(f.finder.isSearching());
-        QTRY_COMPARE(f.status->text(), QString("Device search stopped."));
+        QTRY_COMPARE_WITH_TIMEOUT(f.status->text(), QString("Device search stopped."), kPatienceMs);
         // Sent every 100 ms, alternating, never started anew.
         const QList<PeerFrame> heard = relay.peer.announcements();
         QVERIFY(heard.size() >= 6);
@@ -255,7 +263,7 @@ private slots:
         SignalRecorder finderSignals(&f.finder);
         f.find();
         QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         QVERIFY(!f.select->isEnabled());
         f.finder.onSelectDeviceClicked();
         QVERIFY(finderSignals.texts("deviceSelected").isEmpty());
@@ -269,7 +277,7 @@ private slots:
         QVERIFY(!f.finder.server()->isListening());
         QCOMPARE(f.finder.deviceSocketCount(), 0);
         QVERIFY(relay.peer.waitForLink(false));
-        QTRY_COMPARE(f.table->rowCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.table->rowCount(), 0, kPatienceMs);
         QVERIFY(!f.select->isEnabled());
     }
 
@@ -288,7 +296,7 @@ private slots:
         FinderFixture f;
         f.find();
         QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
-        QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         ModalWatcher watcher(accept ? ModalWatcher::Accept : ModalWatcher::Reject);
         f.finder.close();
         QCOMPARE(watcher.count(), 1);
@@ -299,7 +307,7 @@ private slots:
         QCOMPARE(f.finder.isSearching(), !accept);
         QCOMPARE(relay.peer.waitForLink(false, accept ? 5000 : 200), accept);
         if (accept) {
-            QTRY_COMPARE(f.table->rowCount(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(f.table->rowCount(), 0, kPatienceMs);
             return;
         }
         // Not searching: closing asks nothing.
@@ -321,21 +329,21 @@ private slots:
             relays.push_back(std::make_unique<Relay>(QString::fromLatin1(address), 0));
             relays.back()->peer.connectTo(UdpDeviceFinderWidget::kServerPort);
             if (relays.size() < 3)
-                QTRY_COMPARE(f.finder.deviceSocketCount(), int(relays.size()));
+                QTRY_COMPARE_WITH_TIMEOUT(f.finder.deviceSocketCount(), int(relays.size()), kPatienceMs);
         }
-        QTRY_VERIFY(log.contains(QtWarningMsg, "Too many device connections"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QtWarningMsg, "Too many device connections"), kPatienceMs);
         QVERIFY(relays[2]->peer.waitForLink(false));
         QCOMPARE(f.finder.deviceSocketCount(), 2);
-        QTRY_COMPARE(f.infoOf("127.0.0.2"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.2"), kRelayInfo, kPatienceMs);
         QCOMPARE(f.table->rowCount(), 2);
         QCOMPARE(f.rowOf("127.0.0.3"), -1);
         QVERIFY(relays[2]->peer.received().isEmpty());
 
         // A slot that frees up takes the next device.
         relays[0]->peer.dropLink();
-        QTRY_COMPARE(f.finder.deviceSocketCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.finder.deviceSocketCount(), 1, kPatienceMs);
         relays[2]->peer.connectTo(UdpDeviceFinderWidget::kServerPort);
-        QTRY_COMPARE(f.infoOf("127.0.0.3"), kRelayInfo);
+        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.3"), kRelayInfo, kPatienceMs);
         f.finder.stopDeviceSearch();
     }
 
@@ -346,7 +354,7 @@ private slots:
         {
             FinderFixture f;
             f.find();
-            QTRY_COMPARE(f.infoOf("127.0.0.1"), kRelayInfo);
+            QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         }
         QVERIFY(relay.peer.waitForLink(false));
     }

@@ -1,6 +1,7 @@
 #include "FinderFixture.h"
 #include "GuiTestMain.h"
 #include "ModalWatcher.h"
+#include "Patience.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -104,7 +105,7 @@ private slots:
         // Emptied on the next turn of the event loop.
         f.finder.closeAllSockets();
         QCOMPARE(f.table->rowCount(), 2);
-        QTRY_COMPARE(f.table->rowCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.table->rowCount(), 0, kPatienceMs);
     }
 
     // The real minute, and a close question left to run out meanwhile.
@@ -142,7 +143,7 @@ private slots:
             expected << QString("Finding devices... %1 s remaining").arg(s);
         expected << "Device search stopped.";
         QCOMPARE(texts, expected);
-        QTRY_VERIFY(!f.finder.broadcaster()->isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.finder.broadcaster()->isRunning(), kPatienceMs);
         QVERIFY(f.finder.isVisible());
     }
 };

@@ -1,6 +1,7 @@
 #include "GuiTestMain.h"
 #include "HexText.h"
 #include "LogCapture.h"
+#include "Patience.h"
 #include "UpgradeWindowFixture.h"
 
 #include <QElapsedTimer>
@@ -206,9 +207,9 @@ private slots:
         QVERIFY(w.waitForLinkUp());
         w.click(w.button("downloadButton"));
         if (step == Step::Data)
-            QTRY_COMPARE(peer.count(Step::Data), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Data), 1, kPatienceMs);
         else
-            QTRY_COMPARE(peer.count(Step::EndOfTransmission), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::EndOfTransmission), 1, kPatienceMs);
         const int framesBefore = peer.frames().size();
 
         if (fault == Fault::Drop) {
@@ -221,7 +222,8 @@ private slots:
             QCOMPARE(w.enabledButtons(), step == Step::Data ? QString() : QString("test"));
             QVERIFY(!w.log().contains(step == Step::Data ? "Received correctly!" : "Download completed!"));
         } else {
-            QTRY_COMPARE(w.log().filter(QStringLiteral("] %1 Received (").arg(port)).size(), framesBefore - 1);
+            QTRY_COMPARE_WITH_TIMEOUT(w.log().filter(QStringLiteral("] %1 Received (").arg(port)).size(), framesBefore - 1,
+                kPatienceMs);
             if (step == Step::Data) {
                 QCOMPARE(w.log().last(), QString("Invalid response!"));
                 QCOMPARE(w.enabledButtons(), QString());
@@ -255,7 +257,7 @@ private slots:
         QVERIFY(w.pressConnectSerial(port));
         QVERIFY(w.waitForLinkUp());
         w.click(w.button("downloadButton"));
-        QTRY_COMPARE(peer.count(Step::Data), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Data), 1, kPatienceMs);
         QCOMPARE(w.progressBar()->value(), 100);
         QVERIFY(w.window->close());
         QCOMPARE(w.finished, 1);

@@ -1,6 +1,8 @@
+#include "FixedPorts.h"
 #include "GuiTestMain.h"
 #include "HexText.h"
 #include "LogCapture.h"
+#include "Patience.h"
 #include "UpgradeWindowFixture.h"
 
 #include <QElapsedTimer>
@@ -72,18 +74,18 @@ private:
     {
         w.click(w.button("testButton"));
         if (step == Step::Online) {
-            QTRY_COMPARE(peer.count(Step::Online), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Online), 1, kPatienceMs);
             checkFault(w, peer, step, occurrence, fault);
             return;
         }
         QVERIFY(w.waitForLog("Device is online!"));
         w.click(w.button("downloadButton"));
         if (step == Step::Data) {
-            QTRY_COMPARE(peer.count(Step::Data), occurrence + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Data), occurrence + 1, kPatienceMs);
             checkFault(w, peer, step, occurrence, fault);
             return;
         }
-        QTRY_COMPARE(peer.count(Step::EndOfTransmission), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::EndOfTransmission), 1, kPatienceMs);
         if (step == Step::EndOfTransmission) {
             checkFault(w, peer, step, occurrence, fault);
             return;
@@ -91,7 +93,7 @@ private:
         QVERIFY(w.waitForLog("Download completed!"));
         QCOMPARE(w.enabledButtons(), QString("test burn"));
         w.click(w.button("burnButton"));
-        QTRY_COMPARE(peer.count(Step::Burn), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Burn), 1, kPatienceMs);
         checkFault(w, peer, step, occurrence, fault);
     }
 
@@ -99,7 +101,7 @@ private:
     {
         const int framesBefore = peer.frames().size();
         // The window has heard from its link that every frame went out.
-        QTRY_COMPARE(countMatching(w.log(), "\\[.*\\] TCP Sent \\(\\d+\\):"), framesBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(countMatching(w.log(), "\\[.*\\] TCP Sent \\(\\d+\\):"), framesBefore, kPatienceMs);
         const QStringList logBefore = w.log();
         const QString buttonsBefore = w.enabledButtons();
         const QList<int> progressOfPacket{44, 88, 100};
@@ -122,7 +124,8 @@ private:
             break;
         default: {
             // Every frame of the upgrade answered, the faulted one too.
-            QTRY_COMPARE(countMatching(w.log(), "\\[.*\\] TCP Received \\(\\d+\\):"), framesBefore);
+            QTRY_COMPARE_WITH_TIMEOUT(countMatching(w.log(), "\\[.*\\] TCP Received \\(\\d+\\):"), framesBefore,
+                kPatienceMs);
             const QMap<Step, QString> buttonsAfter{{Step::Online, "select test download"},
                                                     {Step::Data, ""},
                                                     {Step::EndOfTransmission, "select test download"},
@@ -155,6 +158,8 @@ private:
 private slots:
     void initTestCase()
     {
+        const QByteArray busy = fixedPortsInUse({1064}, {1032});
+        QVERIFY2(busy.isEmpty(), busy.constData());
         m_path = m_folder.write(UpgradePeer::srecLines(upgradeImage()), "\n", "firmware.srec");
         QVERIFY(!m_path.isEmpty());
     }
@@ -205,7 +210,7 @@ private slots:
         QCOMPARE(w.progress, QList<int>({44, 88, 100}));
         QCOMPARE(w.enabledButtons(), QString("test burn"));
         QVERIFY(w.window->isVisible());
-        QTRY_VERIFY(w.window->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(w.window->isActiveWindow(), kPatienceMs);
         const QStringList log = w.log();
         QStringList ranges;
         const QRegularExpression header(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] Sent \\((\\d+-\\d+)\\):$"));
@@ -301,7 +306,7 @@ private slots:
         QVERIFY(w.pressConnectEthernet());
         QVERIFY(w.waitForLinkUp());
         w.click(w.button("downloadButton"));
-        QTRY_COMPARE(peer.count(Step::Data), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Data), 2, kPatienceMs);
         QCOMPARE(w.progressBar()->value(), 88);
         QCOMPARE(w.enabledButtons(), QString());
 
@@ -436,7 +441,7 @@ private slots:
         QVERIFY(w.pressConnectEthernet());
 
         stranger.connectTo(Upgrade::kListenPort);
-        QTRY_COMPARE(strangerDown.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(strangerDown.count(), 1, kPatienceMs);
         QVERIFY(messages.contains(QtWarningMsg, "Connection from 127.0.0.2 is not the device at 127.0.0.1"));
         QVERIFY(!w.log().contains(kEstablished));
         QCOMPARE(w.enabledButtons(), QString("select"));
@@ -469,7 +474,7 @@ private slots:
         second.connectTo(Upgrade::kListenPort);
         QVERIFY(waitInPeerThread([&] { return second.isLinkUp(); }));
 
-        QTRY_COMPARE(secondDown.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(secondDown.count(), 1, kPatienceMs);
         QVERIFY(messages.contains(QtWarningMsg, "A device link is already up, closing socket descriptor:"));
         QVERIFY(w.waitForLinkUp());
         QCOMPARE(w.logCount(kEstablished), 1);
@@ -526,7 +531,7 @@ private slots:
         QVERIFY(w.pressConnectEthernet());
         UpgradePeer again(1);
         again.connectTo(Upgrade::kListenPort);
-        QTRY_COMPARE(w.logCount(kEstablished), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(w.logCount(kEstablished), 2, kPatienceMs);
         QCOMPARE(w.enabledButtons(), QString("select test download"));
         w.click(w.button("testButton"));
         QVERIFY(w.waitForLog("Device is online!"));

@@ -3,6 +3,7 @@
 #include "LogHandler.h"
 #include "LogViewerWidget.h"
 #include "ModalDriver.h"
+#include "Patience.h"
 #include "ZevoResources.h"
 
 #include <QAction>
@@ -431,18 +432,18 @@ void TestLogViewer::newLogThatDoesNotOpenAtFirst()
     QVERIFY(appendTo(m_path, "old 2\n"));
     QVERIFY(QFile::rename(m_path, m_dir->filePath(QStringLiteral("logs/app_20240305_140709.log"))));
     QVERIFY(QDir().mkdir(m_path));
-    QTRY_COMPARE(shown(viewer), QStringLiteral("old 1\nold 2"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(viewer), QStringLiteral("old 1\nold 2"), kPatienceMs);
     const int failed = ticks.count();
-    QTRY_VERIFY(ticks.count() >= failed + 3);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= failed + 3, kPatienceMs);
     QCOMPARE(shown(viewer), QStringLiteral("old 1\nold 2"));
 
     QVERIFY(QDir().rmdir(m_path));
     QVERIFY(appendTo(m_path, "new 1\n"));
-    QTRY_COMPARE(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1"), kPatienceMs);
     QVERIFY(appendTo(m_path, "new 2\n"));
-    QTRY_COMPARE(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1\nnew 2"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1\nnew 2"), kPatienceMs);
     const int followed = ticks.count();
-    QTRY_VERIFY(ticks.count() >= followed + 3);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= followed + 3, kPatienceMs);
     QCOMPARE(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1\nnew 2"));
 }
 

@@ -6,6 +6,7 @@
 #include "ModalDriver.h"
 #include "PageTestKit.h"
 #include "FileHelpers.h"
+#include "Patience.h"
 #include "Translations.h"
 
 #include <QAbstractButton>
@@ -666,7 +667,7 @@ void TestLogWidget::contextMenu()
     QApplication::sendEvent(viewport, &event);
 
     QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr, kPatienceMs);
     const auto actions = menu->actions();
     QCOMPARE(actions.size(), 2);
     QCOMPARE(actions.at(0)->text(), QStringLiteral("Copy"));
@@ -690,9 +691,9 @@ void TestLogWidget::contextMenu()
 
     // Asked again: a new menu with the same two actions; the closed one is gone.
     QPointer<QMenu> first = menu;
-    QTRY_VERIFY(first.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), kPatienceMs);
     QApplication::sendEvent(viewport, &event);
-    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr, kPatienceMs);
     QCOMPARE(menu->actions(), actions);
     menu->hide();
     QCOMPARE(log.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);

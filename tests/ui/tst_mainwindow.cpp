@@ -10,6 +10,7 @@
 #include "LogViewerWidget.h"
 #include "MainWindowFixture.h"
 #include "NavigationBar.h"
+#include "Patience.h"
 #include "SettingViewWidget.h"
 #include "SettingsWidget.h"
 #include "StatusIndicator.h"
@@ -829,7 +830,7 @@ private slots:
         window.onDoneLoading();
         for (const char* name : {"peerLabel", "deviceLabel"}) {
             auto* label = window.findChild<QLabel*>(name);
-            QTRY_VERIFY2(label->width() >= label->sizeHint().width(), name);
+            QTRY_VERIFY2_WITH_TIMEOUT(label->width() >= label->sizeHint().width(), name, kPatienceMs);
         }
         resetGlobals();
     }

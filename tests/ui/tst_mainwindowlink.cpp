@@ -1,4 +1,5 @@
 #include "BOControlWidget.h"
+#include "FixedPorts.h"
 #include "GuiTestMain.h"
 #include "HexText.h"
 #include "LoadingDialog.h"
@@ -7,6 +8,7 @@
 #include "LogCapture.h"
 #include "MainWindowFixture.h"
 #include "MarkupTexts.h"
+#include "Patience.h"
 #include "StatusIndicator.h"
 
 #include <QAction>
@@ -83,7 +85,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { MainWindowFixture::prepareWorkingFolder(); }
+    void initTestCase()
+    {
+        const QByteArray busy = fixedPortsInUse({1048}, {1032});
+        QVERIFY2(busy.isEmpty(), busy.constData());
+        MainWindowFixture::prepareWorkingFolder();
+    }
     void cleanup() { MainWindowFixture::removeTemplates(); }
 
     void tcpEndToEndWithWorkbook()
@@ -187,7 +194,7 @@ private slots:
         f.window->show();
         QVERIFY(f.connectTcp());
         auto* device = f.window->findChild<QLabel*>("deviceLabel");
-        QTRY_VERIFY(device->text().contains(f.relay.model));
+        QTRY_VERIFY_WITH_TIMEOUT(device->text().contains(f.relay.model), kPatienceMs);
         QCOMPARE(device->text(), UdpDeviceFinderWidget::deviceInfoText(f.relay.model, f.relay.version, 0xBEEF));
         QVERIFY(MarkupTexts::labelShowsAsItStands(device));
         QVERIFY(MarkupTexts::labelShowsAsItStands(f.window->findChild<QLabel*>("peerLabel")));

@@ -2,12 +2,14 @@
 #include "BIViewWidget.h"
 #include "BOControlWidget.h"
 #include "DfrFixture.h"
+#include "FixedPorts.h"
 #include "GuiTestMain.h"
 #include "LoadingDialog.h"
 #include "LoadingLabel.h"
 #include "MainWindowFixture.h"
 #include "NavigationBar.h"
 #include "PageTestKit.h"
+#include "Patience.h"
 #include "ReportViewWidget.h"
 #include "SettingViewWidget.h"
 #include "SettingsGroupModel.h"
@@ -137,7 +139,12 @@ private:
     static void clearWaveFolder() { QDir(dfr::waveDir()).removeRecursively(); }
 
 private slots:
-    void initTestCase() { MainWindowFixture::prepareWorkingFolder(); }
+    void initTestCase()
+    {
+        const QByteArray busy = fixedPortsInUse({1048}, {1032});
+        QVERIFY2(busy.isEmpty(), busy.constData());
+        MainWindowFixture::prepareWorkingFolder();
+    }
     void cleanup()
     {
         MainWindowFixture::removeTemplates();
@@ -263,7 +270,8 @@ private slots:
             QVERIFY(write.readable);
             QCOMPARE(write.value, 7.25);
         }
-        QTRY_COMPARE(cellText(table, 0, SettingsGroupModel::ValueColumn), QStringLiteral("7.25"));
+        QTRY_COMPARE_WITH_TIMEOUT(cellText(table, 0, SettingsGroupModel::ValueColumn), QStringLiteral("7.25"),
+            kPatienceMs);
         QVERIFY(QTest::qWaitFor([&] { return !f.window->busyDialog()->isVisible(); }, 5000));
         QVERIFY(f.window->isConnected());
 
@@ -303,10 +311,10 @@ private slots:
         QTest::qWait(100);
         f.peer.clearReceived();
         QVERIFY(f.waitForRequest([](const QByteArray& frame) { return frame == kInterrogation; }, 4000));
-        QTRY_COMPARE(rows(bi->displayView()), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(bi->displayView()), 3, kPatienceMs);
         QCOMPARE(columnTexts(bi->displayView(), 0), QStringList({"Input 1", "Input 2", "Input 5"}));
         // The answers fill the measured values too, which poll nothing meanwhile.
-        QTRY_VERIFY(columnTexts(measureTable(analog), 1).contains(QStringLiteral("57.500")));
+        QTRY_VERIFY_WITH_TIMEOUT(columnTexts(measureTable(analog), 1).contains(QStringLiteral("57.500")), kPatienceMs);
         f.relay.update([](ScriptedRelay& relay) { relay.points[7][0].value = 99.25f; });
         QTRY_VERIFY_WITH_TIMEOUT(columnTexts(measureTable(analog), 1).contains(QStringLiteral("99.250")), 5000);
         QVERIFY(!anyRequest(f, isProtectValuesRead));
@@ -339,13 +347,13 @@ private slots:
         // Each table filled from its page.
         QVERIFY(show(f, "links"));
         QTest::mouseClick(links->findChild<QPushButton*>(QStringLiteral("upload")), Qt::LeftButton);
-        QTRY_COMPARE(rows(links->linkView()), 2);
-        QTRY_VERIFY(!links->layoutPending);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(links->linkView()), 2, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!links->layoutPending, kPatienceMs);
         QCOMPARE(links->linkView()->columnWidth(1), YaBanViewWidget::kStateColumnWidth);
         QVERIFY(show(f, "report"));
         QTest::mouseClick(report->findChild<QTabWidget*>()->widget(0)->findChild<QPushButton*>("upload"),
                           Qt::LeftButton);
-        QTRY_COMPARE(rows(reportTable(report)), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(reportTable(report)), 1, kPatienceMs);
         QCOMPARE(cellText(reportTable(report), 0, 0), QStringLiteral("Trip report"));
         QVERIFY(show(f, "bi"));
         QTRY_VERIFY_WITH_TIMEOUT(rows(bi->displayView()) == 2, 5000);
@@ -383,7 +391,7 @@ private slots:
         QVERIFY(show(f, "links"));
         f.peer.clearReceived();
         QTest::mouseClick(links->findChild<QPushButton*>(QStringLiteral("upload")), Qt::LeftButton);
-        QTRY_COMPARE(rows(links->linkView()), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(links->linkView()), 2, kPatienceMs);
         QVERIFY(!f.requests().isEmpty());
     }
 
@@ -485,9 +493,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return busySeen.size() == 2; }, 20000));
         QCOMPARE(busySeen, QStringList({"shown bar 10 600000", "hidden bar 100 600000"}));
         // The record stored and shown in the tab.
-        QTRY_COMPARE(dfr::waveFiles().size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(dfr::waveFiles().size(), 3, kPatienceMs);
         auto* tabs = page->findChild<QTabWidget*>();
-        QTRY_VERIFY(tabs->tabText(tabs->currentIndex()).endsWith(QStringLiteral(".cfg")));
+        QTRY_VERIFY_WITH_TIMEOUT(tabs->tabText(tabs->currentIndex()).endsWith(QStringLiteral(".cfg")), kPatienceMs);
         QVERIFY(dfr::waveFiles().contains(tabs->tabText(tabs->currentIndex())));
         QVERIFY(f.window->isEnabled());
         QCOMPARE(user.seen.size(), 1);

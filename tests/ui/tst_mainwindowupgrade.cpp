@@ -1,5 +1,7 @@
+#include "FixedPorts.h"
 #include "GuiTestMain.h"
 #include "MainWindowFixture.h"
+#include "Patience.h"
 #include "UpgradeWindowFixture.h"
 
 #include <QAction>
@@ -83,6 +85,8 @@ private:
 private slots:
     void initTestCase()
     {
+        const QByteArray busy = fixedPortsInUse({1048, 1064}, {1032});
+        QVERIFY2(busy.isEmpty(), busy.constData());
         MainWindowFixture::prepareWorkingFolder();
         m_path = m_folder.write(UpgradePeer::srecLines(upgradeImage()), "\n", "firmware.srec");
         QVERIFY(!m_path.isEmpty());
@@ -160,7 +164,7 @@ private slots:
         const QRect frame = f.window->geometry();
         QCOMPARE(upgrade->pos(), QPoint((frame.left() + frame.right()) / 2 - upgrade->width() / 2,
                                         (frame.top() + frame.bottom()) / 2 - upgrade->height() / 2));
-        QTRY_VERIFY(upgrade->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(upgrade->isActiveWindow(), kPatienceMs);
         QCOMPARE(QApplication::activeModalWidget(), upgrade);
         QVERIFY(!f.window->upgradeWindow()->findChild<TcpServer*>()->isListening());
         upgrade->close();
@@ -194,7 +198,7 @@ private slots:
         QVERIFY(waitForUpgradeLog(upgrade, QStringLiteral("Device is online!")));
         QTest::mouseClick(upgradeButton(upgrade, "downloadButton"), Qt::LeftButton);
         QVERIFY(waitForUpgradeLog(upgrade, QStringLiteral("Download completed!"), 10000));
-        QTRY_VERIFY(upgradeButton(upgrade, "burnButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(upgradeButton(upgrade, "burnButton")->isEnabled(), kPatienceMs);
         QTest::mouseClick(upgradeButton(upgrade, "burnButton"), Qt::LeftButton);
         QVERIFY(waitForUpgradeLog(upgrade, QStringLiteral("Start programming!")));
 

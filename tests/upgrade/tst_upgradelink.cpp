@@ -1,4 +1,6 @@
+#include "FixedPorts.h"
 #include "HexText.h"
+#include "Patience.h"
 #include "SrecFile.h"
 #include "UpgradeLinkRig.h"
 #include "UpgradePeer.h"
@@ -116,7 +118,7 @@ private:
         case Fault::None:
             QFAIL("not a fault");
         case Fault::Drop:
-            QTRY_COMPARE(rig.session.state(), UpgradeState::Idle);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.session.state(), UpgradeState::Idle, kPatienceMs);
             QCOMPARE(rig.session.progress(), 0);
             QCOMPARE(rig.session.lineIndex(), 0);
             QCOMPARE(rig.progress.last(), 0);
@@ -128,7 +130,7 @@ private:
             QCOMPARE(rig.log, logBefore);
             break;
         default:
-            QTRY_COMPARE(rig.replies(), framesSent);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.replies(), framesSent, kPatienceMs);
             QCOMPARE(rig.session.state(), afterReply.value(step));
             QVERIFY2(rig.log.last().contains(" Received (") || step == Step::Data, qPrintable(rig.log.last()));
             if (step == Step::Data)
@@ -155,25 +157,25 @@ private:
     {
         rig.session.testConnection();
         if (step == Step::Online) {
-            QTRY_COMPARE(peer.count(Step::Online), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Online), 1, kPatienceMs);
             checkFaultOutcome(rig, peer, step, occurrence, fault);
             return;
         }
         QVERIFY(waitForLog(rig, "Device is online!"));
         rig.session.startDownload();
         if (step == Step::Data) {
-            QTRY_COMPARE(peer.count(Step::Data), occurrence + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Data), occurrence + 1, kPatienceMs);
             checkFaultOutcome(rig, peer, step, occurrence, fault);
             return;
         }
-        QTRY_COMPARE(peer.count(Step::EndOfTransmission), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::EndOfTransmission), 1, kPatienceMs);
         if (step == Step::EndOfTransmission) {
             checkFaultOutcome(rig, peer, step, occurrence, fault);
             return;
         }
         QVERIFY(waitForLog(rig, "Download completed!"));
         rig.session.burn();
-        QTRY_COMPARE(peer.count(Step::Burn), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Burn), 1, kPatienceMs);
         checkFaultOutcome(rig, peer, step, occurrence, fault);
     }
 
@@ -203,6 +205,8 @@ private:
 private slots:
     void initTestCase()
     {
+        const QByteArray busy = fixedPortsInUse({1064}, {1032});
+        QVERIFY2(busy.isEmpty(), busy.constData());
         QVERIFY(m_dir.isValid());
     }
 

@@ -2,6 +2,7 @@
 #include "ComtradeModel.h"
 #include "GuiTestMain.h"
 #include "PaintRecorder.h"
+#include "Patience.h"
 #include "TValuesDelegate.h"
 
 #include <QAbstractItemView>
@@ -272,7 +273,7 @@ private slots:
         QCOMPARE(combo->view()->minimumWidth(), 200);
         combo->setCurrentIndex(3);
         QTest::keyClick(combo, Qt::Key_Return);
-        QTRY_COMPARE(events, QStringList({"2 UA IC"}));
+        QTRY_COMPARE_WITH_TIMEOUT(events, QStringList({"2 UA IC"}), kPatienceMs);
         QCOMPARE(display(model, 2, 0), QStringLiteral("IC"));
     }
 

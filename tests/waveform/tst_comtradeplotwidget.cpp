@@ -6,6 +6,7 @@
 #include "GuiTestMain.h"
 #include "LogCapture.h"
 #include "ModalDialogs.h"
+#include "Patience.h"
 #include "ReorderDrop.h"
 #include "ViewerDriving.h"
 #include "WaveformRecords.h"
@@ -865,7 +866,7 @@ private slots:
         QCOMPARE(combo->currentText(), QStringLiteral("UA"));
         combo->setCurrentIndex(combo->findText("IA"));
         QTest::keyClick(combo, Qt::Key_Return);
-        QTRY_COMPARE(tableText(viewer.get(), 2, 0), QStringLiteral("IA"));
+        QTRY_COMPARE_WITH_TIMEOUT(tableText(viewer.get(), 2, 0), QStringLiteral("IA"), kPatienceMs);
         QCPGraph* graph = viewer->channelPlot()->graph(2);
         QCOMPARE(graphValues(graph), QVector<double>({0, 80, -120, 40, -30, 10}));
         QCOMPARE(graph->pen().color(), QColor("#FFFF00"));

@@ -2,6 +2,7 @@
 #include "LoadingDialog.h"
 #include "LoadingLabel.h"
 #include "LogCapture.h"
+#include "Patience.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -187,7 +188,7 @@ private slots:
             window.widget.resize(900, 700);
         else
             window.widget.move(260, 310);
-        QTRY_COMPARE(dialog.pos(), centredOn(window.widget));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.pos(), centredOn(window.widget), kPatienceMs);
         QCOMPARE(dialog.isVisible(), shown);
     }
 

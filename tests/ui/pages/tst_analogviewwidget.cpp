@@ -1,4 +1,5 @@
 #include "AnalogViewWidget.h"
+#include "Patience.h"
 
 #include "DeviceState.h"
 #include "DeviceTemplates.h"
@@ -473,7 +474,7 @@ private slots:
         QSignalSpy inputsOnly(&f.bench.engine, &IEC103MessageDispatcher::yaoCeValuesReady);
         f.bench.relay.update([](ScriptedRelay& r) { r.points[7].clear(); });
         interrogate();
-        QTRY_COMPARE(inputsOnly.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(inputsOnly.size(), 1, kPatienceMs);
         QCOMPARE(inputsOnly.first().at(1).toStringList(), QStringList());
         QCOMPARE(tableTexts(f.table(Measure)), QStringList{"|12.500|"});
         QCOMPARE(f.bench.requests(), (QList<QByteArray>{kInterrogation, kInterrogation, kInterrogation}));

@@ -7,6 +7,7 @@
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "PageTestKit.h"
+#include "Patience.h"
 #include "SignalRecorder.h"
 #include "Translations.h"
 #include "UserInput.h"
@@ -108,7 +109,7 @@ struct Fixture
         QTest::keyClick(editor, Qt::Key_Return);
         // The view commits a moment later.
         const QPointer<QLineEdit> open(editor);
-        QTRY_VERIFY(!open || !open->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!open || !open->isVisible(), kPatienceMs);
     }
     // Uploads the names the relay keeps; true once shown.
     bool uploadNames()
@@ -204,7 +205,7 @@ private slots:
         QVERIFY(f.connect());
         f.page.setPollingEnabled(true);
         QVERIFY(f.bench.peer.waitForReceived(1));
-        QTRY_COMPARE(columnTexts(f.page.displayView(), 0), shownNames);
+        QTRY_COMPARE_WITH_TIMEOUT(columnTexts(f.page.displayView(), 0), shownNames, kPatienceMs);
         QCOMPARE(columnTexts(f.page.displayView(), 1), shownStates);
         QCOMPARE(hexFrames(f.bench.requests()).first(), kInterrogation);
         QVERIFY(f.busy.texts("loading").isEmpty());
@@ -248,7 +249,7 @@ private slots:
         QSignalSpy ticks(f.page.findChild<QTimer*>(), &QTimer::timeout);
         f.page.setConnected(connected);
         f.page.setPollingEnabled(polling);
-        QTRY_VERIFY(ticks.size() >= 5);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, kPatienceMs);
         f.page.setPollingEnabled(false);
         const int polled = ticks.size();
         QTest::qWait(100);
@@ -266,10 +267,10 @@ private slots:
         QVERIFY(f.connect());
         QSignalSpy ticks(f.page.findChild<QTimer*>(), &QTimer::timeout);
         f.page.setPollingEnabled(true);
-        QTRY_COMPARE(f.page.displayView()->model()->rowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f.page.displayView()->model()->rowCount(), 2, kPatienceMs);
         f.bench.relay.update([](ScriptedRelay& relay) { relay.records.silentInterrogation = true; });
         const int answered = ticks.size();
-        QTRY_VERIFY(ticks.size() >= answered + 6);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= answered + 6, kPatienceMs);
         f.page.setPollingEnabled(false);
         const int polled = ticks.size();
         QTest::qWait(150);
@@ -339,8 +340,8 @@ private slots:
         f.bench.peer.send(PeerAsdu::generic(0x09, ScriptedRelay::kAddress, 0x00, 0x04,
                                             {doublePoint(8, 1, 1, 1), doublePoint(8, 2, 1, 1),
                                              doublePoint(8, 5, 1, 2), PeerAsdu::real(7, 1, 1, 57.5f)}));
-        QTRY_COMPARE(tableTexts(f.page.displayView()),
-                     QStringList({"BI one|false", "BI two|false", "BI five|true"}));
+        QTRY_COMPARE_WITH_TIMEOUT(tableTexts(f.page.displayView()),
+                     QStringList({"BI one|false", "BI two|false", "BI five|true"}), kPatienceMs);
 
         QList<PeerAsdu::Item> items;
         for (const auto& input : inputs)
@@ -348,7 +349,7 @@ private slots:
         if (withMeasuredValue)
             items << PeerAsdu::real(7, 1, 1, 12.5f);
         f.bench.peer.send(PeerAsdu::generic(uchar(cause), ScriptedRelay::kAddress, 0x00, 0x00, items));
-        QTRY_COMPARE(answers.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, kPatienceMs);
         QCOMPARE(tableTexts(f.page.displayView()), rows);
         QList<int> shown;
         for (int row = 0; row < f.page.displayView()->model()->rowCount(); ++row)
@@ -742,7 +743,7 @@ private slots:
                  QStringList({ModalDriver::message("Download", "Download failed", 10, "failure"),
                               ModalDriver::message("Upload", "Upload successful", 3, "success")}));
         QCOMPARE(f.bench.relay.recordsSeen().nameWrites.size(), writes);
-        QTRY_COMPARE(columnTexts(f.page.nameView(), 1), QStringList({"In1", "In2"}));
+        QTRY_COMPARE_WITH_TIMEOUT(columnTexts(f.page.nameView(), 1), QStringList({"In1", "In2"}), kPatienceMs);
         QStringList stored;
         f.bench.relay.update([&](ScriptedRelay& relay) { stored = relay.records.inputNames; });
         QCOMPARE(stored, QStringList({"In1", "In2"}));

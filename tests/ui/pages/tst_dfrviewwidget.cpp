@@ -1,4 +1,5 @@
 #include "DfrFixture.h"
+#include "Patience.h"
 
 #include "DFRListModel.h"
 #include "FileSizeLimit.h"
@@ -189,7 +190,7 @@ private slots:
         QCOMPARE(tabs->count(), left);
         for (int i = 0; i < tabs->count(); ++i)
             QVERIFY(tabs->widget(i) != widget);
-        QTRY_VERIFY(widget.isNull()); // deleted later
+        QTRY_VERIFY_WITH_TIMEOUT(widget.isNull(), kPatienceMs); // deleted later
         if (extraTabs == 0) {
             QCOMPARE(tabs->tabText(0), QStringLiteral("Tab"));
             QVERIFY(tabs->widget(0)->findChild<QToolBar*>());
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(tabs->tabText(0), QStringLiteral("a.cfg"));
         QCOMPARE(tabs->currentIndex(), 0);
         QVERIFY(!old.isNull()); // the action that led here may still run
-        QTRY_VERIFY(old.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), kPatienceMs);
 
         // Nothing happens for no widget or a tab that is not there.
         auto* stray = new QLabel;
@@ -378,7 +379,7 @@ private slots:
         // The record is opened in the tab it was uploaded from.
         auto* tabs = f.page.findChild<QTabWidget*>();
         QCOMPARE(tabs->count(), 1);
-        QTRY_VERIFY(viewerOf(f.page));
+        QTRY_VERIFY_WITH_TIMEOUT(viewerOf(f.page), kPatienceMs);
         QCOMPARE(viewerOf(f.page)->recordTitle(), pickedCfg());
         QCOMPARE(tabs->tabText(0), pickedTriple().at(0));
         QCOMPARE(tabs->tabToolTip(0), pickedCfg());
@@ -468,7 +469,7 @@ private slots:
         f.upload();
         QVERIFY(f.waitForProgressDone());
         const QString second = waveDir() + QStringLiteral("/ZR301@[5]@20270103-040501-000.cfg");
-        QTRY_VERIFY(QFile::exists(second));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(second), kPatienceMs);
         QCOMPARE(hdrText(second), QStringLiteral("[DFR]\nComtradeAlgorithm=DCFiltering4,DFT\n"));
         QVERIFY(!f.bench.requests().contains(hex("0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 50")));
     }
@@ -480,16 +481,17 @@ private slots:
         f.script([](FaultRecordScript& s) { s.failAt(FaultRecordScript::GroupSelect, FaultRecordScript::Silent); });
         f.user.then(pickRow(1));
         f.upload();
-        QTRY_VERIFY(f.progress().contains(QStringLiteral("progressChange(97)")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.progress().contains(QStringLiteral("progressChange(97)")), kPatienceMs);
         f.waitQuiet();
         // Meanwhile another page selects and reads setting group 2.
         f.recorder.clear();
         f.bench.clearRequests();
         SignalRecorder engine(&f.bench.engine);
         f.bench.manager.sendData(f.bench.linkId(), f.bench.engine.buildSelectSettingGroupCommand(2));
-        QTRY_COMPARE(engine.texts(QStringLiteral("settingGroupCheckReady")), QStringList{"settingGroupCheckReady(2)"});
+        QTRY_COMPARE_WITH_TIMEOUT(engine.texts(QStringLiteral("settingGroupCheckReady")), QStringList{"settingGroupCheckReady(2)"},
+            kPatienceMs);
         f.bench.manager.sendData(f.bench.linkId(), f.bench.engine.buildReadSettingValuesRequest(2));
-        QTRY_COMPARE(engine.texts(QStringLiteral("settingValueReady")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.texts(QStringLiteral("settingValueReady")).size(), 1, kPatienceMs);
         QVERIFY(engine.texts(QStringLiteral("settingValueReady")).first().startsWith("settingValueReady(2;"));
         f.waitQuiet();
         QCOMPARE(f.bench.requests().size(), 2); // the page sent nothing
@@ -584,7 +586,7 @@ private slots:
             f.user.then(pickRow(1));
         f.upload();
         if (fault == FaultRecordScript::DropLink)
-            QTRY_COMPARE(f.disconnects, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(f.disconnects, 1, kPatienceMs);
         f.waitQuiet();
 
         QVERIFY(waveFiles().isEmpty());
@@ -657,7 +659,7 @@ private slots:
         QCOMPARE(tabs->tabText(1), QFileInfo(opened).fileName());
         QCOMPARE(tabs->tabToolTip(1), opened);
         QCOMPARE(tabs->tabIcon(1).pixmap(32).toImage(), iconImage32(":/icon/comtrade.png"));
-        QTRY_VERIFY(replaced.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(replaced.isNull(), kPatienceMs);
         QCOMPARE(SettingsManager::instance()->value(QStringLiteral("DFR/WaveDir")).toString(), dir.path());
 
         // The next opening starts in that folder.

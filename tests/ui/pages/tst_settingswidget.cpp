@@ -1,5 +1,6 @@
 #include "DeviceTemplates.h"
 #include "GuiTestMain.h"
+#include "Patience.h"
 #include "RelayBench.h"
 #include "SettingViewWidget.h"
 #include "SettingsTestKit.h"
@@ -121,17 +122,17 @@ private slots:
         dialogs.then(ModalDriver::pressCancel());
         clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(1));
-        QTRY_COMPARE(page.tabs()->currentIndex(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(page.tabs()->currentIndex(), 0, kPatienceMs);
 
         dialogs.wrongCode("37").ok();
         clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(3));
-        QTRY_COMPARE(page.tabs()->currentIndex(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(page.tabs()->currentIndex(), 0, kPatienceMs);
 
         dialogs.then(ModalDriver::typeCode(QStringLiteral("71")));
         clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(4));
-        QTRY_COMPARE(page.tabs()->currentWidget(), page.factoryPage());
+        QTRY_COMPARE_WITH_TIMEOUT(page.tabs()->currentWidget(), page.factoryPage(), kPatienceMs);
 
         // Another tab and back: asked again.
         clickTab(page.tabs(), 1);
@@ -139,7 +140,7 @@ private slots:
         dialogs.then(ModalDriver::typeCode(QStringLiteral("71")));
         clickTab(page.tabs(), factory);
         QVERIFY(dialogs.waitForSeen(5));
-        QTRY_COMPARE(page.tabs()->currentWidget(), page.factoryPage());
+        QTRY_COMPARE_WITH_TIMEOUT(page.tabs()->currentWidget(), page.factoryPage(), kPatienceMs);
 
         QCOMPARE(dialogs.lines(), (QStringList{kPasswordPrompt, kPasswordPrompt, kWrongCode, kPasswordPrompt,
                                                kPasswordPrompt}));
@@ -180,7 +181,7 @@ private slots:
         dialogs.code("37").ok();
         click(page.devicePage()->findChild<QPushButton*>(QStringLiteral("downloadButton")));
         QVERIFY(dialogs.waitDone());
-        QTRY_COMPARE(busy.texts("loading").size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(busy.texts("loading").size(), 2, kPatienceMs);
         QCOMPARE(dialogs.lines(),
                  (QStringList{kUploaded, "code|Please enter the operation confirm code",
                               ModalDriver::message("Download", "Download successful", 3, "success")}));

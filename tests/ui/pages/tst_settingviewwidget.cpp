@@ -1,6 +1,7 @@
 #include "DeviceTemplates.h"
 #include "GuiTestMain.h"
 #include "HexText.h"
+#include "Patience.h"
 #include "PeerAsdu.h"
 #include "SettingsGroupModel.h"
 #include "SettingsTestKit.h"
@@ -218,7 +219,7 @@ private slots:
         QVERIFY(f.dialogs.waitForSeen(1));
         QCOMPARE(f.dialogs.lines(), QStringList{kUploaded});
         QCOMPARE(enabledDuringNote, QStringList());
-        QTRY_VERIFY(f.button("downloadButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(f.button("downloadButton")->isEnabled(), kPatienceMs);
         QVERIFY(f.button("saveButton")->isEnabled());
         QVERIFY(f.button("openButton")->isEnabled());
         QCOMPARE(f.table()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
@@ -393,7 +394,7 @@ private slots:
                              hexText(hex("0A 81 28 03 FE FA 02 " + items))};
         if (protection)
             expected << uploadRequests(target);
-        QTRY_COMPARE(f.requests(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(f.requests(), expected, kPatienceMs);
         QCOMPARE(f.page.settingGroup(), target);
         QCOMPARE(groupSpinBox->value(), int(target));
         // The relay read every item of both steps by its own GDD.
@@ -411,8 +412,8 @@ private slots:
             QCOMPARE(values, valuesAfter);
             QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Downloading...;30000)"});
         } else {
-            QTRY_COMPARE(f.busy.texts("loading"),
-                         (QStringList{"loading(Downloading...;30000)", "loading(Restarting...;15000)"}));
+            QTRY_COMPARE_WITH_TIMEOUT(f.busy.texts("loading"),
+                         (QStringList{"loading(Downloading...;30000)", "loading(Restarting...;15000)"}), kPatienceMs);
             QCOMPARE(f.bench.relay.settingGroups.value(99).first().value, 2.5f);
         }
         QCOMPARE(f.busy.texts("doneLoading").size(), protection ? 2 : 1);
@@ -826,7 +827,7 @@ private slots:
         click(f.button("switchActiveGroupButton"));
         QVERIFY(f.dialogs.waitForSeen(2 + notes.size()));
         QCOMPARE(f.dialogs.lines(), QStringList({kCodePrompt, kGroupDialog}) + notes);
-        QTRY_COMPARE(f.requests(), requests);
+        QTRY_COMPARE_WITH_TIMEOUT(f.requests(), requests, kPatienceMs);
         QCOMPARE(f.page.findChild<QSpinBox*>(QStringLiteral("activeGroupSpinBox"))->value(), shown);
         QCOMPARE(f.busy.texts("loading").first(), QStringLiteral("loading(Downloading...;30000)"));
     }
@@ -890,7 +891,7 @@ private slots:
         f.bench.relay.settingGroups[0] = {wordPoint(1, "Word", "BO", 1, 2, 0, 65535)};
         QVERIFY(f.connect());
         QVERIFY(f.upload());
-        QTRY_VERIFY(f.button("saveButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(f.button("saveButton")->isEnabled(), kPatienceMs);
         QVERIFY(f.page.findChild<QGroupBox*>(QStringLiteral("controlWordBox"))->isVisible());
         f.page.findChild<QSpinBox*>(QStringLiteral("groupSpinBox"))->setValue(4);
 

@@ -2,6 +2,7 @@
 #include "DeviceTemplates.h"
 #include "FileSizeLimit.h"
 #include "GuiTestMain.h"
+#include "Patience.h"
 #include "SettingsGroupModel.h"
 #include "SettingsTestKit.h"
 #include "WorkbookDump.h"
@@ -151,7 +152,7 @@ private slots:
         click(f.button(QStringLiteral("saveButton")));
         QVERIFY(f.dialogs.waitForSeen(2));
         QCOMPARE(f.dialogs.lines(), savedDialogLines("SettingViewWidget", path));
-        QTRY_COMPARE(m_folders.opened, QList<QUrl>{QUrl::fromLocalFile(m_dir.path())});
+        QTRY_COMPARE_WITH_TIMEOUT(m_folders.opened, QList<QUrl>{QUrl::fromLocalFile(m_dir.path())}, kPatienceMs);
 
         if (m_dir.filePath(typed) != path)
             QVERIFY(!QFile::exists(m_dir.filePath(typed)));

@@ -5,6 +5,7 @@
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "PageTestKit.h"
+#include "Patience.h"
 #include "SignalRecorder.h"
 #include "StatusGroupModel.h"
 #include "Translations.h"
@@ -330,7 +331,7 @@ private slots:
         QCOMPARE(widths, QList<int>({viewport - 240, 120, 120}));
         QVERIFY(!f.page.layoutPending);
         // 10 ms later every column is the user's again.
-        QTRY_COMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
+        QTRY_COMPARE_WITH_TIMEOUT(header->sectionResizeMode(0), QHeaderView::Interactive, kPatienceMs);
         QCOMPARE(header->sectionResizeMode(1), QHeaderView::Interactive);
         QCOMPARE(header->sectionSize(1), 120);
         QCOMPARE(header->sectionSize(2), 120);
