@@ -4,6 +4,7 @@
 #include "GuiTestMain.h"
 #include "IconCheckDelegate.h"
 #include "PaintRecorder.h"
+#include "Patience.h"
 #include "UserInput.h"
 
 #include <QAction>
@@ -66,7 +67,7 @@ public:
         QApplication::setActiveWindow(&view);
     }
 
-    bool ready() { return QTest::qWaitForWindowActive(&view); }
+    bool ready() { return QTest::qWaitForWindowActive(&view, kPatienceMs); }
 
     QRect rect(int row, int column) const { return view.visualRect(view.model()->index(row, column)); }
 
@@ -213,7 +214,8 @@ private slots:
         QStringList texts;
         QStringList shortcuts;
         bool icons = true;
-        QTimer::singleShot(0, this, [&] {
+        QObject menuWatch; // after what it writes to: a menu that never came drops it
+        QTimer::singleShot(0, &menuWatch, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu);
             for (QAction* entry : menu->actions()) {

@@ -85,7 +85,7 @@ bool showAndActivate(QTableView* view)
 {
     view->show();
     QApplication::setActiveWindow(view);
-    return QTest::qWaitForWindowActive(view);
+    return QTest::qWaitForWindowActive(view, kPatienceMs);
 }
 
 PaintRecorder* render(QTableView* view, std::unique_ptr<PaintRecorder>* keep)

@@ -50,7 +50,7 @@ public:
         QApplication::setActiveWindow(&view);
     }
 
-    bool ready() { return QTest::qWaitForWindowActive(&view); }
+    bool ready() { return QTest::qWaitForWindowActive(&view, kPatienceMs); }
 
     QModelIndex cell(int row, int column = kNewValue) const { return model.index(row, column); }
     QRect rect(int row, int column = kNewValue) const { return view.visualRect(cell(row, column)); }
@@ -67,14 +67,14 @@ public:
     bool commitByClickingAway(int row, const QModelIndex& elsewhere)
     {
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(elsewhere).center());
-        return QTest::qWaitFor([&] { return view.indexWidget(cell(row)) == nullptr; }, 2000);
+        return QTest::qWaitFor([&] { return view.indexWidget(cell(row)) == nullptr; }, kPatienceMs);
     }
 
     // Enter, and the queued commit that follows it.
     bool commitWithEnter(QWidget* editor, int row)
     {
         QTest::keyClick(editor, Qt::Key_Enter);
-        return QTest::qWaitFor([&] { return view.indexWidget(cell(row)) == nullptr; }, 2000);
+        return QTest::qWaitFor([&] { return view.indexWidget(cell(row)) == nullptr; }, kPatienceMs);
     }
 
     void clickAt(const QPoint& pos, Qt::MouseButton button = Qt::LeftButton)
@@ -526,7 +526,7 @@ private slots:
         view.setItemDelegateForColumn(kNewValue, &delegate);
         view.show();
         QApplication::setActiveWindow(&view);
-        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(QTest::qWaitForWindowActive(&view, kPatienceMs));
         doubleClick(view.viewport(), view.visualRect(model.index(0, kNewValue)).center());
         auto* box = qobject_cast<QDoubleSpinBox*>(view.indexWidget(model.index(0, kNewValue)));
         QVERIFY(box);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Patience.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -22,5 +24,5 @@ inline bool switchToWindow(QWidget* window)
 {
     window->show();
     QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitForWindowActive(window, kPatienceMs);
 }

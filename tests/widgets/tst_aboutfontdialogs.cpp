@@ -3,6 +3,7 @@
 #include "FontSizeDialog.h"
 #include "GuiTestMain.h"
 #include "ModalDialogs.h"
+#include "Patience.h"
 #include "Translations.h"
 
 #include <QDate>
@@ -103,7 +104,7 @@ private slots:
         QWidget window;
         auto* about = new AboutDialog(&window);
         about->show();
-        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QVERIFY(QTest::qWaitForWindowExposed(about, kPatienceMs));
         QVERIFY(!about->isModal());
         QVERIFY(!QApplication::activeModalWidget());
         about->close();
@@ -163,7 +164,7 @@ private slots:
     {
         FontSizeDialog dialog(11);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
         auto* spin = dialog.findChild<QSpinBox*>();
         QLabel* preview = labelWithText(&dialog, QStringLiteral("AaBbCc123456"));
         spin->setFocus();

@@ -2,6 +2,7 @@
 #include "GuiTestMain.h"
 #include "MarkupTexts.h"
 #include "ModalDialogs.h"
+#include "Patience.h"
 #include "Translations.h"
 
 #include <QDialogButtonBox>
@@ -56,6 +57,9 @@ private slots:
     // Once with the real seconds: 3, 2, 1, then closed as Cancel.
     void countdownClosesAsRejected()
     {
+        // From before the dialog, whose countdown starts when it is made.
+        QElapsedTimer clock;
+        clock.start();
         AutoCloseDialog dialog(QStringLiteral("Saved"), kText, QIcon(QStringLiteral(":/icon/success.png")), 3);
         QLabel* label = messageLabel(&dialog);
         QVERIFY(label);
@@ -66,8 +70,6 @@ private slots:
                 shown << label->text();
         });
         watch.start(20);
-        QElapsedTimer clock;
-        clock.start();
         const int result = dialog.exec();
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(result, int(QDialog::Rejected));
@@ -78,10 +80,10 @@ private slots:
 
     void oneSecond()
     {
-        AutoCloseDialog dialog(QStringLiteral("Saved"), kText, QIcon(), 1);
-        QCOMPARE(messageLabel(&dialog)->text(), kText + " (1s)");
         QElapsedTimer clock;
         clock.start();
+        AutoCloseDialog dialog(QStringLiteral("Saved"), kText, QIcon(), 1);
+        QCOMPARE(messageLabel(&dialog)->text(), kText + " (1s)");
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(clock.elapsed() >= 900);
     }
@@ -117,14 +119,17 @@ private slots:
     {
         AutoCloseDialog dialog(QStringLiteral("Question"), kText, QIcon(QStringLiteral(":/icon/question.png")), 10);
         QString textWhenPressed;
+        bool counted = false;
         onNextModal([&](QWidget* modal) {
-            QTest::qWait(1100);
+            // Once the countdown has moved on.
+            counted = QTest::qWaitFor([&] { return messageLabel(modal)->text() != kText + " (10s)"; }, kPatienceMs);
             textWhenPressed = messageLabel(modal)->text();
             QTest::mouseClick(button(modal, QDialogButtonBox::AcceptRole), Qt::LeftButton);
         });
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(counted);
         QVERIFY(clock.elapsed() < 9000);
         QVERIFY2(textWhenPressed.startsWith(kText + " (") && textWhenPressed != kText + " (10s)",
                  qPrintable(textWhenPressed));
@@ -215,7 +220,7 @@ private slots:
         QFETCH(QString, icon);
         AutoCloseDialog dialog(QStringLiteral("Note"), kText, icon.isEmpty() ? QIcon() : QIcon(icon));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
         QLabel* picture = nullptr;
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
             if (label != messageLabel(&dialog))
@@ -243,7 +248,7 @@ private slots:
         const QString text = MarkupTexts::model() + MarkupTexts::version(pictures.path());
         AutoCloseDialog dialog(QStringLiteral("Error"), text, QIcon(), 0);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
         QLabel* shown = nullptr;
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
             if (label->text() == text)

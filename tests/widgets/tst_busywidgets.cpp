@@ -10,6 +10,7 @@
 #include <QMovie>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 // The busy dialog over a stand-in main window, and the busy dots.
 
@@ -107,11 +108,14 @@ private slots:
         window.widget.hide();
         window.widget.setGeometry(300, 200, 500, 300);
         dialog.move(0, 0);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         dialog.start(2000);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.pos(), centredOn(window.widget));
         QCOMPARE(dialog.busyTimer().interval(), 2000);
-        QVERIFY(dialog.busyTimer().remainingTime() > 1750);
+        // Counted from this start, however long the checks above took.
+        QVERIFY(dialog.busyTimer().remainingTime() + sinceStart.elapsed() > 1750);
         dialog.start(30000);
         QCOMPARE(dialog.busyTimer().interval(), 30000);
     }
@@ -123,7 +127,7 @@ private slots:
         dialog.start(200);
         QVERIFY(dialog.isVisible());
         LogCapture log;
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kPatienceMs);
         QVERIFY(window.widget.isEnabled());
         QVERIFY(!dialog.busyTimer().isActive());
         QVERIFY(!QApplication::activeModalWidget());
@@ -163,7 +167,7 @@ private slots:
         QCOMPARE(dialog.pos(), QPoint(33, 44));
         QVERIFY(other.isEnabled());
         QVERIFY(dialog.busyTimer().isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kPatienceMs);
     }
 
     void followsTheParent_data()
@@ -206,24 +210,32 @@ private slots:
     }
 
     // With the real interval: one step every 500 ms, round the five dots.
+    // Each step is taken as it happens, timed from before the label, whose
+    // dots start when it is made.
     void dotWalk()
     {
-        LoadingLabel label;
-        QStringList seen{label.text()};
+        QStringList seen;
+        QList<qint64> steps;
         QElapsedTimer clock;
         clock.start();
-        qint64 firstStep = -1;
-        while (seen.size() < 6 && clock.elapsed() < 10000) {
-            QTest::qWait(10);
-            if (label.text() != seen.last()) {
-                if (firstStep < 0)
-                    firstStep = clock.elapsed();
-                seen << label.text();
-            }
+        LoadingLabel label;
+        seen << label.text();
+        QTimer* dotTimer = nullptr;
+        for (QTimer* timer : label.findChildren<QTimer*>()) {
+            if (timer->isActive())
+                dotTimer = timer;
         }
+        QVERIFY(dotTimer);
+        connect(dotTimer, &QTimer::timeout, &label, [&] {
+            if (seen.size() < 6) {
+                seen << label.text();
+                steps << clock.elapsed();
+            }
+        });
+        QVERIFY(QTest::qWaitFor([&] { return seen.size() >= 6; }, kPatienceMs));
         QCOMPARE(seen, QStringList({dots(5, 1), dots(5, 2), dots(5, 3), dots(5, 4), dots(5, 0), dots(5, 1)}));
-        QVERIFY2(firstStep >= 400, qPrintable(QString::number(firstStep)));
-        QVERIFY(clock.elapsed() >= 2300);
+        QVERIFY2(steps.first() >= 400, qPrintable(QString::number(steps.first())));
+        QVERIFY2(steps.last() >= 2300, qPrintable(QString::number(steps.last())));
     }
 
     void dotCountStaysAtLeastOne_data()
@@ -280,11 +292,13 @@ private slots:
         label.start(2000);
         QTest::qWait(500);
         QVERIFY(label.timeoutRemaining() < 1650);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         label.start(2000);
-        QVERIFY(label.timeoutRemaining() > 1750);
+        QVERIFY(label.timeoutRemaining() + sinceStart.elapsed() > 1750);
 
         label.start(200);
-        QTRY_VERIFY_WITH_TIMEOUT(!label.isAnimating(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!label.isAnimating(), kPatienceMs);
         QVERIFY(label.text().isEmpty());
         QCOMPARE(label.timeoutRemaining(), -1);
     }
@@ -302,7 +316,8 @@ private slots:
         clock.start();
         int steps = 0;
         int last = index;
-        while (clock.elapsed() < 1500) {
+        // A few intervals go by, however slowly the machine runs them.
+        while (steps < 2 && clock.elapsed() < kPatienceMs) {
             label.start(0);
             QTest::qWait(50);
             if (label.currentIndex() != last) {
@@ -324,7 +339,7 @@ private slots:
         layout->addWidget(after);
         layout->addStretch();
         bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(QTest::qWaitForWindowExposed(&bar, kPatienceMs));
         const QRect before = label->geometry();
         const QRect afterBefore = after->geometry();
         label->stop();

@@ -1,6 +1,7 @@
 #include "GuiTestMain.h"
 #include "LogCapture.h"
 #include "NavigationBar.h"
+#include "Patience.h"
 #include "StatusIndicator.h"
 
 #include <QFontMetrics>
@@ -119,7 +120,7 @@ private slots:
         fill(bar);
         bar.selectFirst();
         bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(QTest::qWaitForWindowExposed(&bar, kPatienceMs));
         QSignalSpy toggled(&bar, &NavigationBar::buttonToggled);
         QSignalSpy shortcut(&bar, &NavigationBar::shortcutTriggered);
         QList<QToolButton*> buttons = bar.pageButtons();
@@ -142,7 +143,7 @@ private slots:
                                                       QIcon(QStringLiteral(":/icon/connect.png")));
         bar.selectFirst();
         bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(QTest::qWaitForWindowExposed(&bar, kPatienceMs));
         QVERIFY(!connect->isCheckable());
         QCOMPARE(connect->property("id").toString(), QStringLiteral("connection"));
         QCOMPARE(bar.shortcutButtons(), QList<QToolButton*>({connect}));
@@ -167,7 +168,7 @@ private slots:
             bar.addShortcutButton(QStringLiteral("connection"), QStringLiteral("Connect"), QIcon());
         bar.resize(bar.barWidth(), 900);
         bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(QTest::qWaitForWindowExposed(&bar, kPatienceMs));
         const QList<QToolButton*> buttons = bar.pageButtons();
         QCOMPARE(buttons.first()->y(), 0);
         for (int i = 1; i < buttons.size(); ++i)

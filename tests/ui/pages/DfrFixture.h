@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DFRViewWidget.h"
+#include "Patience.h"
 
 #include "ConnectionInterface.h"
 #include "DeviceState.h"
@@ -223,7 +224,7 @@ inline QString writeWithScript(const QJsonObject& record, const QString& dir)
     QDir().mkpath(out);
     QProcess script;
     script.start(QStringLiteral(PYTHON), {QStringLiteral(COMTRADE_WRITER), json.fileName(), out});
-    if (!script.waitForFinished(30000) || script.exitCode() != 0)
+    if (!script.waitForFinished(kPatienceMs) || script.exitCode() != 0)
         return QString();
     return QString::fromUtf8(script.readAllStandardOutput()).trimmed();
 }
@@ -299,7 +300,7 @@ struct Fixture
         ok = connect();
         page.resize(900, 600);
         page.show();
-        ok = ok && QTest::qWaitForWindowExposed(&page);
+        ok = ok && QTest::qWaitForWindowExposed(&page, kPatienceMs);
     }
     ~Fixture() { resetGlobals(); }
 
@@ -341,7 +342,7 @@ struct Fixture
     }
 
     bool progressDone() const { return recorder.texts().contains(QStringLiteral("progressChange(100)")); }
-    bool waitForProgressDone(int timeoutMs = 20000) const
+    bool waitForProgressDone(int timeoutMs = kPatienceMs) const
     {
         return QTest::qWaitFor([this] { return progressDone(); }, timeoutMs);
     }

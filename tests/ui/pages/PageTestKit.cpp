@@ -76,7 +76,7 @@ bool typeIntoCell(QAbstractItemView* view, const QModelIndex& index, const QStri
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Enter);
     // The view commits and closes the editor a moment later.
-    return QTest::qWaitFor([&] { return !editor || !editor->isVisible(); }, 5000);
+    return QTest::qWaitFor([&] { return !editor || !editor->isVisible(); }, kPatienceMs);
 }
 
 QString cellText(const QAbstractItemView* view, int row, int column)

@@ -25,7 +25,7 @@ class QWidget;
 
 QStringList hexFrames(const QList<QByteArray>& frames);
 // The requests as hex texts once count of them have come.
-QStringList waitForRequests(RelayBench& bench, int count, int timeoutMs = 5000);
+QStringList waitForRequests(RelayBench& bench, int count, int timeoutMs = kPatienceMs);
 
 // A mouse click at the middle of the widget.
 void click(QWidget* widget);

@@ -1,5 +1,6 @@
 #include "SettingsTestKit.h"
 
+#include "Patience.h"
 #include "SettingsGroupModel.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ bool PageFixture::connect()
     bench.attach(page);
     page.show();
     QApplication::setActiveWindow(&page);
-    return QTest::qWaitForWindowActive(&page);
+    return QTest::qWaitForWindowActive(&page, kPatienceMs);
 }
 
 bool PageFixture::upload()

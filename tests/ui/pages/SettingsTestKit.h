@@ -46,7 +46,7 @@ public:
     // Every request the relay received, as hex text.
     QStringList requests() const;
     // Waits until the relay has received count requests in all.
-    bool waitForRequests(int count, int timeoutMs = 5000) const;
+    bool waitForRequests(int count, int timeoutMs = kPatienceMs) const;
 
     RelayBench bench;
     SettingViewWidget page;

@@ -6,6 +6,7 @@
 #include "FileHelpers.h"
 #include "GuiTestMain.h"
 #include "HexText.h"
+#include "LogCapture.h"
 #include "ModalDriver.h"
 #include "PageTestKit.h"
 #include "PeerAsdu.h"
@@ -13,6 +14,7 @@
 #include "WorkbookDump.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -42,6 +44,9 @@ const QByteArray kInterrogation = hex("07 81 09 03 FE 00 04");
 const QByteArray kFreeze = hex("0A 81 28 03 FE FA 06 01 00 05 01 03 01 01 01");
 const QByteArray kPulseRead = hex("15 81 2A 03 FE F1 07 01 0A 00 01");
 const QByteArray kUnfreeze = hex("0A 81 28 03 FE FA 08 01 00 05 01 03 01 01 00");
+// An interrogation of another address, which the relay leaves unanswered:
+// once it has arrived, so has everything sent on the link before it.
+const QByteArray kBarrier = hex("07 81 09 04 FE 00 04");
 
 Analogue analogue(const QString& name, const QString& unit, double cc2, bool multiply)
 {
@@ -88,7 +93,7 @@ struct Fixture
     {
         ok = bench.connectRelay();
         page.show();
-        ok = ok && QTest::qWaitForWindowExposed(&page);
+        ok = ok && QTest::qWaitForWindowExposed(&page, kPatienceMs);
         ticks = std::make_unique<QSignalSpy>(timer(), &QTimer::timeout);
     }
 
@@ -97,17 +102,36 @@ struct Fixture
     QTimer* timer() { return page.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly); }
     void showTab(int tab) { clickTab(tabs(), tab); }
     void pressSave(int tab) { click(tabs()->widget(tab)->findChild<QPushButton*>()); }
-    bool waitForRows(int tab, const QStringList& rows, int timeoutMs = 5000)
+    bool waitForRows(int tab, const QStringList& rows, int timeoutMs = kPatienceMs)
     {
         return QTest::qWaitFor([&] { return tableTexts(table(tab)) == rows; }, timeoutMs);
     }
-    bool waitForTicks(int count, int timeoutMs = 5000)
+    bool waitForTicks(int count, int timeoutMs = kPatienceMs)
     {
         return QTest::qWaitFor([&] { return ticks->count() >= count; }, timeoutMs);
     }
-    bool waitForFrames(const QByteArray& frame, int count, int timeoutMs = 5000)
+    bool waitForFrames(const QByteArray& frame, int count, int timeoutMs = kPatienceMs)
     {
         return QTest::qWaitFor([&] { return countOf(bench.requests(), frame) >= count; }, timeoutMs);
+    }
+    // Until every frame the page has sent so far has reached the relay.
+    bool drain()
+    {
+        const int barriers = countOf(bench.requests(), kBarrier);
+        bench.manager.sendData(bench.linkId(), kBarrier);
+        return waitForFrames(kBarrier, barriers + 1);
+    }
+    // The page's requests the relay received, in order.
+    QList<QByteArray> requests() const
+    {
+        QList<QByteArray> frames = bench.requests();
+        frames.removeAll(kBarrier);
+        return frames;
+    }
+    // Until every freeze sent has come to the given step of its cycle.
+    bool waitForCyclesAt(const QByteArray& step)
+    {
+        return QTest::qWaitFor([&] { return countOf(requests(), step) >= countOf(requests(), kFreeze); }, kPatienceMs);
     }
 
     bool ok = false;
@@ -119,12 +143,20 @@ struct Fixture
 
 // Stops the poll until what was sent has arrived, forgets it, and polls
 // again: the requests from here on belong to the ticks from here on.
-void restartPolling(Fixture& f)
+bool restartPolling(Fixture& f)
 {
     f.page.setPollingEnabled(false);
-    QTest::qWait(kQuietMs);
+    if (!f.drain())
+        return false;
     f.bench.clearRequests();
     f.page.setPollingEnabled(true);
+    return true;
+}
+
+// The page's poll stops after its next tick: that tick's request is the only one.
+void pollOnce(Fixture& f)
+{
+    QObject::connect(f.timer(), &QTimer::timeout, &f.page, [&f] { f.page.setPollingEnabled(false); });
 }
 
 // The relay's default values, as the page shows them without a template.
@@ -287,9 +319,10 @@ private slots:
 
         f.page.setConnected(false);
         const int sent = f.ticks->count() - enabledAt;
+        QVERIFY(f.waitForFrames(kInterrogation, sent));
         QVERIFY(f.waitForTicks(f.ticks->count() + 3));
         QTest::qWait(kQuietMs);
-        QCOMPARE(f.bench.requests(), repeated(kInterrogation, sent));
+        QCOMPARE(f.requests(), repeated(kInterrogation, sent));
     }
 
     // A silent relay: exactly one request per tick, none repeated or
@@ -301,15 +334,16 @@ private slots:
         f.bench.attach(f.page);
         QVERIFY(f.waitForRows(Measure, kMeasuredRows));
         f.bench.peer.setSilent(true);
-        restartPolling(f);
+        QVERIFY(restartPolling(f));
         const int before = f.ticks->count();
 
         QVERIFY(f.waitForTicks(before + 6));
         f.page.setPollingEnabled(false);
         const int ticks = f.ticks->count() - before;
+        QVERIFY(f.waitForFrames(kInterrogation, ticks));
         QTest::qWait(kQuietMs);
 
-        const QList<QByteArray> requests = f.bench.requests();
+        const QList<QByteArray> requests = f.requests();
         QCOMPARE(requests.size(), ticks);
         QCOMPARE(countOf(requests, kInterrogation), ticks);
         QCOMPARE(tableTexts(f.table(Measure)), kMeasuredRows);
@@ -322,14 +356,27 @@ private slots:
     // construction, not before.
     void realPollInterval()
     {
-        Fixture f(AnalogViewWidget::kPollIntervalMs);
-        QVERIFY(f.ok);
-        f.bench.attach(f.page);
-        QTest::qWait(2000);
-        QVERIFY(f.bench.requests().isEmpty());
-        QVERIFY(f.bench.peer.waitForReceived(1, 5000));
-        QCOMPARE(f.bench.requests(), QList<QByteArray>{kInterrogation});
-        QCOMPARE(f.ticks->count(), 1);
+        RelayBench bench;
+        QVERIFY(bench.connectRelay());
+        QElapsedTimer clock;
+        QList<qint64> ticks; // before the page, whose timer writes to it
+        clock.start();
+        AnalogViewWidget page;
+        // Nothing runs the event loop before the page is attached and the
+        // ticks are watched, so the first tick sends; the poll stops there.
+        QTimer* timer = page.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(timer->interval(), AnalogViewWidget::kPollIntervalMs);
+        connect(timer, &QTimer::timeout, &page, [&] {
+            ticks << clock.elapsed();
+            timer->stop();
+        });
+        bench.attach(page);
+        page.show();
+        QVERIFY(bench.peer.waitForReceived(1));
+        QCOMPARE(bench.requests(), QList<QByteArray>{kInterrogation});
+        QCOMPARE(ticks.size(), 1);
+        // Qt's coarse timers may fire up to 5 % early.
+        QVERIFY2(ticks.first() >= AnalogViewWidget::kPollIntervalMs * 95 / 100, qPrintable(QString::number(ticks.first())));
     }
 
     void pulseCycleRunsFreezeReadUnfreeze()
@@ -338,10 +385,12 @@ private slots:
         QVERIFY(f.ok);
         f.showTab(Pulses);
         f.bench.attach(f.page);
+        // One freeze: a second tick could come before the first cycle's read.
+        pollOnce(f);
         QVERIFY(f.waitForFrames(kUnfreeze, 1));
         f.page.setPollingEnabled(false);
         QVERIFY(f.waitForRows(Pulses, kPulseRows));
-        QCOMPARE(f.bench.requests().mid(0, 3), (QList<QByteArray>{kFreeze, kPulseRead, kUnfreeze}));
+        QCOMPARE(f.requests().mid(0, 3), (QList<QByteArray>{kFreeze, kPulseRead, kUnfreeze}));
     }
 
     // The read answer arrives after the user went to another tab: the cycle
@@ -357,9 +406,13 @@ private slots:
         f.showTab(Measure);
         QVERIFY(f.waitForFrames(kUnfreeze, 1));
         QVERIFY(f.waitForRows(Pulses, kPulseRows));
+        QVERIFY(f.waitForFrames(kInterrogation, 1));
         f.page.setPollingEnabled(false);
+        // The freezes sent before the tab changed run their cycles on.
+        QVERIFY(f.drain());
+        QVERIFY(f.waitForCyclesAt(kPulseRead));
 
-        const QList<QByteArray> requests = f.bench.requests();
+        const QList<QByteArray> requests = f.requests();
         const int read = requests.indexOf(kPulseRead);
         QVERIFY(requests.indexOf(kFreeze) < read);
         QVERIFY(read < requests.indexOf(kUnfreeze));
@@ -377,19 +430,21 @@ private slots:
         // A cycle still under way must end before the relay changes, or its
         // read would bring the new values.
         f.page.setPollingEnabled(false);
-        QTest::qWait(kQuietMs);
+        QVERIFY(f.drain());
+        QVERIFY(f.waitForCyclesAt(kUnfreeze));
         f.bench.relay.update([](ScriptedRelay& r) {
             r.pulseFreezeAnswered = false;
             r.points[10] = {{1, {}, {}, 1, 9000}};
         });
-        restartPolling(f);
+        QVERIFY(restartPolling(f));
         const int before = f.ticks->count();
 
         QVERIFY(f.waitForTicks(before + 4));
         f.page.setPollingEnabled(false);
         const int ticks = f.ticks->count() - before;
+        QVERIFY(f.waitForFrames(kFreeze, ticks));
         QTest::qWait(kQuietMs);
-        QCOMPARE(f.bench.requests(), repeated(kFreeze, ticks));
+        QCOMPARE(f.requests(), repeated(kFreeze, ticks));
         QCOMPARE(tableTexts(f.table(Pulses)), kPulseRows);
     }
 
@@ -425,7 +480,7 @@ private slots:
             f.page.setPollingEnabled(false);
         const int sent = f.ticks->count() - attachedAt;
         if (tab == Pulses) {
-            QTest::qWait(kQuietMs);
+            QVERIFY(f.waitForFrames(kFreeze, sent));
             const QByteArray ack = PeerAsdu::generic(0x28, ScriptedRelay::kAddress, 0xFA, 0x06,
                                                      {PeerAsdu::unsignedValue(0, 5, 1, 1, 1)});
             for (int i = 0; i < sent; ++i)
@@ -433,11 +488,10 @@ private slots:
         }
 
         QVERIFY(f.waitForRows(tab, tab == Protect ? kProtectRows : kPulseRows));
-        if (tab == Pulses)
-            QVERIFY(f.waitForFrames(kUnfreeze, sent));
+        QVERIFY(f.waitForFrames(tab == Protect ? kProtectRead : kUnfreeze, sent));
         QVERIFY(f.waitForTicks(f.ticks->count() + 3));
         QTest::qWait(kQuietMs);
-        const QList<QByteArray> requests = f.bench.requests();
+        const QList<QByteArray> requests = f.requests();
         if (tab == Protect) {
             QCOMPARE(requests, repeated(kProtectRead, sent));
         } else {
@@ -467,8 +521,10 @@ private slots:
         interrogate();
         QVERIFY(f.waitForRows(Measure, {"|12.500|"}));
 
+        // The engine refuses an answer without items, and says so.
+        LogCapture log;
         f.bench.peer.send(PeerAsdu::generic(0x09, ScriptedRelay::kAddress, 0x00, 0x04, {}));
-        QTest::qWait(kQuietMs);
+        QVERIFY(log.waitFor(QtWarningMsg, QStringLiteral("Invalid asdu, hex:")));
         QCOMPARE(tableTexts(f.table(Measure)), QStringList{"|12.500|"});
 
         QSignalSpy inputsOnly(&f.bench.engine, &IEC103MessageDispatcher::yaoCeValuesReady);
@@ -494,12 +550,12 @@ private slots:
         QAbstractItemModel* model = f.table(Measure)->model();
         connect(model, &QAbstractItemModel::modelReset, &watch, [&] { counts << model->rowCount(); });
         f.bench.attach(f.page);
-        QVERIFY(QTest::qWaitFor([&] { return counts.count(2) >= 5; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return counts.count(2) >= 5; }, kPatienceMs));
         f.page.setPollingEnabled(false);
         QTest::qWait(kQuietMs);
         QCOMPARE(tableTexts(f.table(Measure)), kMeasuredRows);
         QCOMPARE(QSet<int>(counts.begin(), counts.end()), QSet<int>({2}));
-        const QList<QByteArray> requests = f.bench.requests();
+        const QList<QByteArray> requests = f.requests();
         QCOMPARE(requests, repeated(kInterrogation, requests.size()));
     }
 
@@ -635,7 +691,7 @@ private slots:
     {
         AnalogViewWidget page(nullptr, kFastPollMs);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         ModalDriver user;
         QTabWidget* tabs = page.findChild<QTabWidget*>();
         click(tabs->widget(Measure)->findChild<QPushButton*>());

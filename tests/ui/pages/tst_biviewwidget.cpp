@@ -14,6 +14,7 @@
 #include "WorkbookDump.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -59,6 +60,13 @@ void setInputNames(const QStringList& names)
         G_digitalConfigs << Digital{name};
 }
 
+QElapsedTimer startedClock()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock;
+}
+
 struct Fixture
 {
     explicit Fixture(int pollMs = BIViewWidget::kPollIntervalMs)
@@ -67,6 +75,7 @@ struct Fixture
     }
 
     RelayBench bench;
+    QElapsedTimer created = startedClock(); // just before the page and its poll timer
     BIViewWidget page;
     SignalRecorder busy{&page};
 
@@ -88,7 +97,7 @@ struct Fixture
     int doneCount() const { return busy.texts("doneLoading").size(); }
     bool waitDone(int count) const
     {
-        return QTest::qWaitFor([&] { return doneCount() >= count; }, 5000);
+        return QTest::qWaitFor([&] { return doneCount() >= count; }, kPatienceMs);
     }
     // The user types a new name into a row, as with a double click.
     void typeName(int row, const QString& name)
@@ -111,14 +120,18 @@ struct Fixture
         const QPointer<QLineEdit> open(editor);
         QTRY_VERIFY_WITH_TIMEOUT(!open || !open->isVisible(), kPatienceMs);
     }
-    // Uploads the names the relay keeps; true once shown.
+    // Uploads the names the relay keeps; true once shown and the read of
+    // the input descriptions that follows them has reached the relay.
     bool uploadNames()
     {
         ModalDriver dialogs;
         dialogs.ok();
         const int done = doneCount();
+        const int reads = hexFrames(bench.requests()).count(kReadInputDescriptions);
         press(BIViewWidget::kNameTab, "upload");
-        return waitDone(done + 1) && dialogs.waitDone();
+        return waitDone(done + 1) && dialogs.waitDone() && QTest::qWaitFor([&] {
+                   return hexFrames(bench.requests()).count(kReadInputDescriptions) > reads;
+               }, kPatienceMs);
     }
 };
 
@@ -252,6 +265,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, kPatienceMs);
         f.page.setPollingEnabled(false);
         const int polled = ticks.size();
+        if (sends)
+            QVERIFY(f.bench.peer.waitForReceived(polled));
         QTest::qWait(100);
         const QStringList frames = hexFrames(f.bench.requests());
         QCOMPARE(frames.size(), sends ? polled : 0);
@@ -273,6 +288,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= answered + 6, kPatienceMs);
         f.page.setPollingEnabled(false);
         const int polled = ticks.size();
+        QVERIFY(f.bench.peer.waitForReceived(polled));
         QTest::qWait(150);
         QCOMPARE(f.bench.requests().size(), polled);
         QCOMPARE(columnTexts(f.page.displayView(), 1), QStringList({"true", "false"}));
@@ -280,17 +296,23 @@ private slots:
         QCOMPARE(f.page.displayView()->model()->rowCount(), 0);
     }
 
+    // Ticks measured from the page's construction, when its timer starts:
+    // a tick that came late moves the next one no earlier.
     void realPollInterval()
     {
+        QList<qint64> ticks; // before the fixture, whose page's timer writes to it
         Fixture f;
-        QCOMPARE(f.page.findChild<QTimer*>()->interval(), 3000);
+        QTimer* timer = f.page.findChild<QTimer*>();
+        QCOMPARE(timer->interval(), 3000);
+        connect(timer, &QTimer::timeout, &f.page, [&] { ticks << f.created.elapsed(); });
         QVERIFY(f.connect());
         f.page.setPollingEnabled(true);
-        QVERIFY(f.bench.peer.waitForReceived(2, 8000));
-        const QList<PeerFrame> frames = f.bench.peer.received();
+        QVERIFY(f.bench.peer.waitForReceived(2));
+        QCOMPARE(hexFrames(f.bench.requests()).mid(0, 2), QStringList({kInterrogation, kInterrogation}));
         // A coarse timer keeps within 5 % of its interval.
-        const qint64 gap = frames.at(1).atMs - frames.at(0).atMs;
-        QVERIFY2(gap >= 2850, qPrintable(QString::number(gap)));
+        for (int i = 0; i < ticks.size(); ++i)
+            QVERIFY2(ticks.at(i) >= (i + 1) * 2850, qPrintable(QString::number(ticks.at(i))));
+        QVERIFY(ticks.size() >= 2);
     }
 
     // States arrive without this page asking (polling off); each answer
@@ -404,7 +426,7 @@ private slots:
                 [&] { measuredCounts << measured->model()->rowCount(); });
 
         f.page.setPollingEnabled(true);
-        QVERIFY(QTest::qWaitFor([&] { return measuredCounts.size() >= 5; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return measuredCounts.size() >= 5; }, kPatienceMs));
         f.page.setPollingEnabled(false);
         QTest::qWait(300);
         QCOMPARE(tableTexts(f.page.displayView()), rows);
@@ -471,7 +493,7 @@ private slots:
     {
         BIViewWidget page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         verifySaveCancelledOrFailed(buttonIn(page.tabWidget()->widget(0), "save"));
     }
 
@@ -762,6 +784,9 @@ private slots:
         f.press(BIViewWidget::kNameTab, "download");
         QVERIFY(code.waitDone());
         QCOMPARE(waitForRequests(f.bench, 1), QStringList({languageFrame(1)}));
+        // The relay has taken the write (and left it unanswered) before its
+        // silence ends.
+        QTRY_COMPARE_WITH_TIMEOUT(f.bench.relay.recordsSeen().languages.size(), 1, kPatienceMs);
         QTest::qWait(100);
         QCOMPARE(f.busy.texts("loading"), QStringList({"loading(Downloading...;15000)"}));
         QVERIFY(f.busy.texts("doneLoading").isEmpty());

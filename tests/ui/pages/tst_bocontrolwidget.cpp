@@ -1,4 +1,5 @@
 #include "BOControlWidget.h"
+#include "Patience.h"
 
 #include "DeviceTemplates.h"
 #include "GuiTestMain.h"
@@ -52,7 +53,7 @@ struct Fixture
         ok = bench.connectRelay();
         bench.attach(page);
         page.show();
-        ok = ok && QTest::qWaitForWindowExposed(&page);
+        ok = ok && QTest::qWaitForWindowExposed(&page, kPatienceMs);
     }
     void press(int button) { click(buttonsOf(page).at(button)); }
 
@@ -151,7 +152,7 @@ private slots:
         BOControlWidget page;
         page.resize(800, 700);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         const QList<QPushButton*> buttons = buttonsOf(page);
         QCOMPARE(buttons.size(), 12);
         for (int i = 0; i < 12; ++i) {
@@ -275,16 +276,22 @@ private slots:
         QCOMPARE(f.recorder.texts(QStringLiteral("doneLoading")).size(), 1);
     }
 
-    // The success note closes itself after its real 3 s.
+    // The success note closes itself after its real 3 s, counted from the
+    // end of the busy display, just before the note (and its countdown) is
+    // made; the driver may see the note later than it came.
     void successNoteClosesItself()
     {
+        qint64 doneAtMs = -1; // before the fixture, whose page writes to it
         Fixture f;
         QVERIFY(f.ok);
+        QObject::connect(&f.page, &BOControlWidget::doneLoading, &f.page,
+                         [&] { doneAtMs = f.user.elapsedMs(); });
         f.user.code("37").expire();
         f.press(0);
         QVERIFY(f.user.waitForSeen(2));
-        QVERIFY(f.user.waitDone(15000));
-        const qint64 shownMs = f.user.elapsedMs() - f.user.seen().at(1).atMs;
+        QVERIFY(f.user.waitDone());
+        QVERIFY(doneAtMs >= 0);
+        const qint64 shownMs = f.user.elapsedMs() - doneAtMs;
         QVERIFY2(shownMs >= 2500, qPrintable(QString::number(shownMs)));
         QCOMPARE(f.user.seen().size(), 2);
     }

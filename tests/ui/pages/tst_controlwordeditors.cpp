@@ -2,6 +2,7 @@
 #include "DeviceTemplates.h"
 #include "GuiTestMain.h"
 #include "LEDDelegate.h"
+#include "Patience.h"
 #include "SettingsGroupModel.h"
 #include "SettingsTestKit.h"
 #include "UserInput.h"
@@ -405,7 +406,7 @@ private slots:
         f.dialogs.then(ModalDriver::inspect(
             [&](QWidget* dialog) {
                 CheckTableView* view = matrixOf(dialog);
-                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                QVERIFY(QTest::qWaitForWindowExposed(dialog, kPatienceMs));
                 const QImage image = view->viewport()->grab().toImage();
                 for (int column = 0; column < 3; ++column) {
                     QVERIFY(qobject_cast<LEDDelegate*>(view->itemDelegateForColumn(column)));

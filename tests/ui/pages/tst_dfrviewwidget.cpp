@@ -11,11 +11,15 @@
 #include <QAbstractItemModelTester>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace dfr;
 
@@ -64,6 +68,59 @@ QString copyTriple(const QString& name, const QString& dir, const QString& base)
     return dir + "/" + base + QStringLiteral(".cfg");
 }
 
+// Follows the relay's answers to the end of a scripted fault: its responder
+// is wrapped to count the bytes it writes and to note when the fault has
+// struck, and a slot queued after the engine's counts what the link
+// delivered to the engine.
+class AnswerWatch
+{
+public:
+    explicit AnswerWatch(Fixture& f)
+    {
+        const RelayPeer::Responder answers = f.bench.relay.responder();
+        ScriptedRelay* relay = &f.bench.relay; // outlives the peer's thread
+        const std::shared_ptr<Shared> shared = m_shared;
+        f.bench.peer.setResponder([answers, relay, shared](const QByteArray& request) {
+            const QList<PeerReply> replies = answers(request);
+            bool struck = false;
+            relay->update([&](ScriptedRelay& r) {
+                struck = r.faultRecord.fault != FaultRecordScript::NoFault
+                         && r.faultRecord.faultStep == FaultRecordScript::NoStep;
+            });
+            QMutexLocker lock(&shared->mutex);
+            for (const PeerReply& reply : replies)
+                shared->written += reply.bytes.size();
+            shared->struck = shared->struck || struck;
+            return replies;
+        });
+        ConnectionInterface* link = f.bench.manager.connection(f.bench.linkId());
+        QObject::connect(link, &ConnectionInterface::dataReceived, &m_context,
+                         [this](const QString&, const QByteArray& data) { m_taken += data.size(); });
+    }
+
+    // Until the fault has struck and the engine has every byte written before and with it.
+    bool waitForFault()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                QMutexLocker lock(&m_shared->mutex);
+                return m_shared->struck && m_taken == m_shared->written;
+            },
+            kPatienceMs);
+    }
+
+private:
+    struct Shared
+    {
+        QMutex mutex;
+        qint64 written = 0;
+        bool struck = false;
+    };
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>(); // also the peer's thread's
+    qint64 m_taken = 0;
+    QObject m_context; // last: its slot goes before what it writes to
+};
+
 ComtradePlotWidget* viewerOf(DFRViewWidget& page)
 {
     auto* tabs = page.findChild<QTabWidget*>();
@@ -91,7 +148,7 @@ class TestDFRViewWidget : public QObject
     {
         f.user.then(pickRow(1, seen));
         f.upload();
-        return f.waitForProgressDone() && QTest::qWaitFor([] { return waveFiles().size() == 3; }, 5000);
+        return f.waitForProgressDone() && QTest::qWaitFor([] { return waveFiles().size() == 3; }, kPatienceMs);
     }
 
 private slots:
@@ -108,7 +165,7 @@ private slots:
     {
         DFRViewWidget page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         auto* tabs = page.findChild<QTabWidget*>();
         QVERIFY(tabs);
         QVERIFY(tabs->tabsClosable());
@@ -178,7 +235,7 @@ private slots:
         QFETCH(int, left);
         DFRViewWidget page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         auto* tabs = page.findChild<QTabWidget*>();
         for (int i = 0; i < extraTabs; ++i)
             page.addEmptyTab();
@@ -478,10 +535,13 @@ private slots:
     {
         Fixture f(recordScript(2, 20, 20));
         QVERIFY(f.ok);
+        AnswerWatch answers(f);
         f.script([](FaultRecordScript& s) { s.failAt(FaultRecordScript::GroupSelect, FaultRecordScript::Silent); });
         f.user.then(pickRow(1));
         f.upload();
         QTRY_VERIFY_WITH_TIMEOUT(f.progress().contains(QStringLiteral("progressChange(97)")), kPatienceMs);
+        // The page's selection of group 80 has gone unanswered; nothing follows.
+        QVERIFY(answers.waitForFault());
         f.waitQuiet();
         // Meanwhile another page selects and reads setting group 2.
         f.recorder.clear();
@@ -579,12 +639,16 @@ private slots:
         LogCapture log;
         Fixture f(script);
         QVERIFY(f.ok);
-        // Shorter than the quiet wait below: a cut ASDU is dropped by then.
+        // Shorter than the quiet wait below: a cut ASDU is dropped when the
+        // next data come.
         f.bench.engine.setStreamTimeout(150);
+        AnswerWatch answers(f);
         f.script([&](FaultRecordScript& s) { s.failAt(step, fault, channel); });
         if (step != FaultRecordScript::List)
             f.user.then(pickRow(1));
         f.upload();
+        // The fault has struck and its answer, if any, is in the engine.
+        QVERIFY(answers.waitForFault());
         if (fault == FaultRecordScript::DropLink)
             QTRY_COMPARE_WITH_TIMEOUT(f.disconnects, 1, kPatienceMs);
         f.waitQuiet();
@@ -639,7 +703,7 @@ private slots:
         QVERIFY(QDir().mkpath(waveDir()));
         DFRViewWidget page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         auto* tabs = page.findChild<QTabWidget*>();
         page.addEmptyTab();
         page.addEmptyTab();

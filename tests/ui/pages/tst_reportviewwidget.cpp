@@ -5,6 +5,7 @@
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "PageTestKit.h"
+#include "Patience.h"
 #include "ReportGroupModel.h"
 #include "ReportViewWidget.h"
 #include "SignalRecorder.h"
@@ -77,7 +78,7 @@ struct Fixture
     {
         page.resize(1280, 720);
         page.show();
-        if (!QTest::qWaitForWindowExposed(&page) || !bench.connectRelay())
+        if (!QTest::qWaitForWindowExposed(&page, kPatienceMs) || !bench.connectRelay())
             return false;
         bench.attach(page);
         page.clearAllTable();
@@ -88,6 +89,12 @@ struct Fixture
     QAbstractButton* button(int type, const char* name) const { return buttonIn(tab(type), name); }
     QString pageLabel(int type) const { return buttonIn<QLabel>(tab(type), "pageLabel")->text(); }
     QTableView* view(int type) const { return page.tableView(Report::ReportType(type)); }
+    // Until the relay has taken count page selections, answered or not.
+    bool waitForSelections(int count)
+    {
+        return QTest::qWaitFor([&] { return bench.relay.recordsSeen().reportSelections.size() >= count; },
+                               kPatienceMs);
+    }
 
     // Clicks a button of the type's tab, the tab made current first.
     void press(int type, const char* name)
@@ -99,7 +106,7 @@ struct Fixture
     // Until the page ended its busy display count times.
     bool waitDone(int count = 1) const
     {
-        return QTest::qWaitFor([&] { return busy.texts("doneLoading").size() >= count; }, 5000);
+        return QTest::qWaitFor([&] { return busy.texts("doneLoading").size() >= count; }, kPatienceMs);
     }
 };
 
@@ -358,7 +365,8 @@ private slots:
         for (int page = 2; page <= 254; ++page)
             f.press(1, "nextPage");
         QVERIFY(f.bench.peer.waitForReceived(253));
-        QTest::qWait(50); // the relay has answered the last of them
+        // The relay has taken the last of them, silent still.
+        QVERIFY(f.waitForSelections(253));
         QCOMPARE(f.pageLabel(1), QStringLiteral("254"));
 
         if (answered)
@@ -389,6 +397,7 @@ private slots:
         QCOMPARE(f.bench.requests().size(), 0);
         QCOMPARE(f.page.currentPage(Report::Trip), 256);
 
+        QVERIFY(f.waitForSelections(255));
         QList<uchar> indexes;
         for (const auto& selection : f.bench.relay.recordsSeen().reportSelections)
             indexes << selection.second;
@@ -668,7 +677,7 @@ private slots:
     {
         ReportViewWidget page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         verifySaveCancelledOrFailed(buttonIn(page.findChild<QTabWidget*>()->widget(0), "save"));
     }
 };

@@ -113,7 +113,7 @@ private slots:
         SettingsWidget page;
         page.resize(900, 500);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         page.updateTabs();
         const int factory = page.tabs()->indexOf(page.factoryPage());
         QCOMPARE(factory, 3);
@@ -169,7 +169,7 @@ private slots:
         bench.attach(page);
         page.updateTabs();
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         clickTab(page.tabs(), page.tabs()->indexOf(page.devicePage()));
         QCOMPARE(page.tabs()->currentWidget(), page.devicePage());
 
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(tabCaptions(page), QStringList{"PROT SET"});
         page.updateTabs();
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
 
         ModalDriver dialogs;
         dialogs.then(ModalDriver::pressOk()).then(ModalDriver::pressOk());

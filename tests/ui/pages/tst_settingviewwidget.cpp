@@ -8,10 +8,14 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 // A settings category page against the scripted relay over TCP: upload,
 // download, the active group, what the page shows and the frames the relay
@@ -240,9 +244,12 @@ private slots:
         f.bench.relay.settingGroups[0] = {floatPoint(1, "I>1", "A", 5, 0, 10, 2)};
         f.bench.relay.lateReadsMs[ScriptedRelay::readKey(3, 1)] = 2000;
         QVERIFY(f.connect());
+        SignalRecorder engine(&f.bench.engine);
         click(f.button("uploadButton"));
         QVERIFY(f.waitForRequests(6));
-        QTest::qWait(2500);
+        // The late values have come, and the page has dropped them.
+        QVERIFY(QTest::qWaitFor([&] { return !engine.texts(QStringLiteral("settingValueReady")).isEmpty(); },
+                                kPatienceMs));
         QCOMPARE(f.dialogs.lines(), QStringList());
         QCOMPARE(f.model()->rowCount(), 0);
         QCOMPARE(f.requests(), uploadRequests(0));
@@ -608,6 +615,8 @@ private slots:
         f.dialogs.ok().ok();
         click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(prompts.size() + notes.size()));
+        QVERIFY(f.waitForRequests(requestCount));
+        // Nothing more: no further write, note or upload.
         QTest::qWait(notes.isEmpty() ? 1000 : 200);
         QCOMPARE(f.dialogs.lines(), prompts + notes);
         QCOMPARE(f.requests().size(), requestCount);
@@ -636,10 +645,14 @@ private slots:
         QVERIFY(f.connect());
         QVERIFY(f.upload());
         f.bench.clearRequests();
+        SignalRecorder engine(&f.bench.engine);
         f.dialogs.code("37");
         click(f.button("downloadButton"));
         QVERIFY(f.waitForRequests(2));
-        QTest::qWait(2600);
+        // The confirmation has come, late; the page writes nothing on it.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !engine.texts(QStringLiteral("settingDownloadCheckReady")).isEmpty(); }, kPatienceMs));
+        QTest::qWait(300);
         QCOMPARE(f.requests().size(), 2);
         QCOMPARE(f.dialogs.lines(), QStringList{kCodePrompt});
         QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Downloading...;1000)"});
@@ -851,25 +864,48 @@ private slots:
         f.bench.relay.settingGroups[99] = {wordPoint(1, "T>1", "s", 200, 2, 0, 1000)};
         QVERIFY(f.connect());
         QVERIFY(f.upload());
-        // The group confirmation comes late.
+        // The group confirmation comes late: held until the test lets it go.
+        struct Held
+        {
+            QMutex mutex;
+            QList<PeerReply> replies;
+        };
+        const auto held = std::make_shared<Held>(); // shared with the peer's thread
         const RelayPeer::Responder answers = f.bench.relay.responder();
-        f.bench.peer.setResponder([answers](const QByteArray& request) {
+        f.bench.peer.setResponder([answers, held](const QByteArray& request) {
             QList<PeerReply> replies = answers(request);
             if (request.size() > 6 && uchar(request.at(5)) == 0xFA && uchar(request.at(6)) == 0x05) {
-                for (PeerReply& reply : replies)
-                    reply.delayMs = 600;
+                QMutexLocker lock(&held->mutex);
+                held->replies << replies;
+                return QList<PeerReply>();
             }
             return replies;
         });
         f.bench.clearRequests();
         f.busy.clear();
+        SignalRecorder engine(&f.bench.engine);
         const bool download = button == QLatin1String("downloadButton");
         if (download)
             f.dialogs.code("37");
         click(f.button(button));
         QVERIFY(f.waitForRequests(1));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QMutexLocker lock(&held->mutex);
+                return !held->replies.isEmpty();
+            },
+            kPatienceMs));
         f.page.setConnected(state);
-        QTest::qWait(1500);
+        QList<PeerReply> late;
+        {
+            QMutexLocker lock(&held->mutex);
+            late = held->replies;
+        }
+        f.bench.peer.sendReplies(late);
+        QVERIFY(QTest::qWaitFor([&] { return !engine.texts(QStringLiteral("settingGroupCheckReady")).isEmpty(); },
+                                kPatienceMs));
+        // Nothing follows the late confirmation.
+        QTest::qWait(300);
         QCOMPARE(f.requests(), QStringList{"0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 63"});
         QCOMPARE(f.dialogs.lines(), download ? QStringList{kCodePrompt} : QStringList());
         QCOMPARE(f.busy.texts("doneLoading"), QStringList());

@@ -53,11 +53,11 @@ bool makeWorkbook(const QString& path, const QVariantList& rows)
         "book.save(sys.argv[1])\n");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
-    if (!python.waitForStarted())
+    if (!python.waitForStarted(kPatienceMs))
         return false;
     python.write(json);
     python.closeWriteChannel();
-    return python.waitForFinished(60000) && python.exitCode() == 0;
+    return python.waitForFinished(kPatienceMs) && python.exitCode() == 0;
 }
 
 ScriptedRelay::SettingPoint infiniteMaximum(ScriptedRelay::SettingPoint point)

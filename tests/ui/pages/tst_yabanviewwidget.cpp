@@ -56,7 +56,7 @@ struct Fixture
     {
         const int done = doneCount();
         click(buttonIn(&page, "upload"));
-        return QTest::qWaitFor([&] { return doneCount() > done; }, 5000);
+        return QTest::qWaitFor([&] { return doneCount() > done; }, kPatienceMs);
     }
     // Clicks the Action button of a row, as painted.
     void clickAction(int row)
@@ -175,7 +175,7 @@ private slots:
         const int done = f.doneCount();
         f.clickAction(2);
         QVERIFY(dialogs.waitDone());
-        QVERIFY(QTest::qWaitFor([&] { return f.doneCount() > done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.doneCount() > done; }, kPatienceMs));
         QCOMPARE(dialogs.lines(), QStringList({"code|Please enter the operation confirm code",
                                                ModalDriver::message("LINKS", "LINK MODIFY OK", 3, "success")}));
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({switchFrame(5, sent), kReadNames, kReadStates}));
@@ -198,7 +198,7 @@ private slots:
         const int done = f.doneCount();
         f.clickAction(1);
         QVERIFY(dialogs.waitDone());
-        QVERIFY(QTest::qWaitFor([&] { return f.doneCount() > done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.doneCount() > done; }, kPatienceMs));
         QCOMPARE(dialogs.lines().value(1), ModalDriver::message("LINKS", "Operation Failed", 10, "failure"));
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({switchFrame(2, 2), kReadNames, kReadStates}));
         QCOMPARE(f.busy.texts("updateStatusMessage"), QStringList({"updateStatusMessage(Operation Failed)"}));
@@ -319,7 +319,8 @@ private slots:
         QList<QHeaderView::ResizeMode> modes;
         QList<int> widths;
         int viewport = 0;
-        QObject::connect(&f.page, &YaBanViewWidget::doneLoading, &f.page, [&] {
+        QObject watch; // after what the slot writes to, so it goes first
+        QObject::connect(&f.page, &YaBanViewWidget::doneLoading, &watch, [&] {
             modes = {header->sectionResizeMode(0), header->sectionResizeMode(1), header->sectionResizeMode(2)};
             widths = {header->sectionSize(0), header->sectionSize(1), header->sectionSize(2)};
             viewport = header->viewport()->width();
@@ -412,7 +413,7 @@ private slots:
     {
         YaBanViewWidget page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, kPatienceMs));
         verifySaveCancelledOrFailed(buttonIn(&page, "save"));
     }
 };
