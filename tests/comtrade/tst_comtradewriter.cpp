@@ -4,6 +4,7 @@
 #include "DeviceState.h"
 #include "FileNames.h"
 #include "LogCapture.h"
+#include "Patience.h"
 #include "RecordJson.h"
 
 #include <QBuffer>
@@ -134,7 +135,7 @@ private slots:
         QVERIFY(dir.isValid());
         QProcess script;
         script.start(PYTHON, {fixture("comtrade_writer.py"), fixture("disagreeing.json"), dir.path()});
-        QVERIFY(script.waitForFinished(30000));
+        QVERIFY(script.waitForFinished(kPatienceMs));
         QCOMPARE(script.exitCode(), 0);
         const FaultRecord record = faultRecordFromJsonFile(fixture("disagreeing.json"));
         const QString cfg = comtradeCfgPath(dir.path(), record);

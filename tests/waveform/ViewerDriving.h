@@ -2,6 +2,7 @@
 
 #include "ComtradePlotWidget.h"
 #include "ComtradeRecordViewer.h"
+#include "Patience.h"
 #include "QCustomPlotHeader.h"
 
 #include <QAction>
@@ -26,10 +27,10 @@ inline bool showViewer(ComtradePlotWidget* viewer, const QSize& size = QSize(120
 {
     viewer->resize(size);
     viewer->show();
-    if (!QTest::qWaitForWindowExposed(viewer))
+    if (!QTest::qWaitForWindowExposed(viewer, kPatienceMs))
         return false;
     QApplication::setActiveWindow(viewer);
-    if (!QTest::qWaitForWindowActive(viewer))
+    if (!QTest::qWaitForWindowActive(viewer, kPatienceMs))
         return false;
     QApplication::processEvents();
     viewer->channelPlot()->replot();

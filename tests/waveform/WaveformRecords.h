@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Patience.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -94,7 +96,7 @@ inline QString writeRecord(const RecordDescription& description, const QString& 
     file.close();
     QProcess writer;
     writer.start(QStringLiteral(PYTHON), {QStringLiteral(FIXTURE_WRITER), json, dir, QStringLiteral("--base"), base});
-    if (!writer.waitForFinished(30000) || writer.exitCode() != 0)
+    if (!writer.waitForFinished(kPatienceMs) || writer.exitCode() != 0)
         return QString();
     return QString::fromUtf8(writer.readAllStandardOutput()).trimmed();
 }

@@ -1,7 +1,7 @@
 #include "ComtradeSettingsDialog.h"
 #include "ComtradeSortChannelDialog.h"
 #include "GuiTestMain.h"
-#include "ModalDialogs.h"
+#include "ModalWatch.h"
 #include "ReorderDrop.h"
 
 #include <QDialogButtonBox>
@@ -115,14 +115,14 @@ private slots:
                 QTest::keyClick(dialog, Qt::Key_Escape);
         };
         ComtradeSettingsDialog settings;
-        const auto ranSettings = onNextModal(act);
+        const ModalWatch ranSettings(act);
         QTEST(settings.exec(), "result");
-        QVERIFY(*ranSettings);
+        QVERIFY(ranSettings.ran());
         ComtradeSortChannelDialog sort;
         sort.setChannels({"IA", "IB"});
-        const auto ranSort = onNextModal(act);
+        const ModalWatch ranSort(act);
         QTEST(sort.exec(), "result");
-        QVERIFY(*ranSort);
+        QVERIFY(ranSort.ran());
     }
 
     void sortDialogGivesTheDraggedChannels()

@@ -259,7 +259,7 @@ private slots:
         view.setItemDelegateForColumn(0, delegate);
         view.resize(400, 300);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, kPatienceMs));
 
         QStringList events;
         connect(delegate, &ChannelComboDelegate::channelNameChanged, this, [&](int row, const QString& name) {

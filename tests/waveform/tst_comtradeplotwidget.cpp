@@ -5,7 +5,7 @@
 #include "DeviceState.h"
 #include "GuiTestMain.h"
 #include "LogCapture.h"
-#include "ModalDialogs.h"
+#include "ModalWatch.h"
 #include "Patience.h"
 #include "ReorderDrop.h"
 #include "ViewerDriving.h"
@@ -550,15 +550,15 @@ private slots:
         QVERIFY(viewer);
         QVERIFY(showViewer(viewer.get()));
         if (sorted) {
-            const auto ran = onNextModal([](QWidget* dialog) {
+            const ModalWatch reordered([](QWidget* dialog) {
                 dropEntry(dialog->findChild<QListView*>(), 4, 0);
                 QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::AcceptRole), Qt::LeftButton);
             });
             pressKey(viewer.get(), Qt::Key_S, Qt::ControlModifier);
-            QVERIFY(*ran);
+            QVERIFY(reordered.ran());
             // The keys below go to the viewer's window again.
             QApplication::setActiveWindow(viewer.get());
-            QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
+            QVERIFY(QTest::qWaitForWindowActive(viewer.get(), kPatienceMs));
         }
         QCOMPARE(tableText(viewer.get(), 0, 0), QStringLiteral("DC1"));
         QCOMPARE(tableText(viewer.get(), 1, 0), QStringLiteral("IA"));
@@ -806,7 +806,7 @@ private slots:
 
         const int before = viewer->channelPlot()->width();
         viewer->resize(width, 640);
-        QVERIFY(QTest::qWaitFor([&] { return viewer->channelPlot()->width() < before; }));
+        QVERIFY(QTest::qWaitFor([&] { return viewer->channelPlot()->width() < before; }, kPatienceMs));
         viewer->channelPlot()->replot();
         viewer->timeAxisPlot()->replot();
         expectTagsAndTextsInside(viewer.get());
@@ -883,14 +883,14 @@ private slots:
         auto viewer = openRecord(m_ranges);
         QVERIFY(showViewer(viewer.get()));
         QStringList firstList;
-        const auto ran = onNextModal([&](QWidget* dialog) {
+        const ModalWatch reordered([&](QWidget* dialog) {
             firstList = listEntries(dialog);
             dropEntry(dialog->findChild<QListView*>(), 5, 0);
             dropEntry(dialog->findChild<QListView*>(), 3, 6);
             QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::AcceptRole), Qt::LeftButton);
         });
         pressKey(viewer.get(), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(*ran);
+        QVERIFY(reordered.ran());
         const QStringList order = {"IA", "IB", "UA", "F1", "ZZ", "BI1"};
         QCOMPARE(firstList, order);
         const QStringList sorted = {"BI1", "IA", "IB", "F1", "ZZ", "UA"};
@@ -903,13 +903,13 @@ private slots:
         QCOMPARE(viewer->channelPlot()->graph(5)->pen().color(), QColor("#FFFF00"));
 
         QStringList secondList;
-        const auto cancelled = onNextModal([&](QWidget* dialog) {
+        const ModalWatch cancelled([&](QWidget* dialog) {
             secondList = listEntries(dialog);
             dropEntry(dialog->findChild<QListView*>(), 0, 6);
             QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::RejectRole), Qt::LeftButton);
         });
         toolAction(viewer.get(), "Sort Channels")->trigger();
-        QVERIFY(*cancelled);
+        QVERIFY(cancelled.ran());
         QCOMPARE(secondList, order);
         rows.clear();
         for (int row = 0; row < 6; ++row)
@@ -923,13 +923,13 @@ private slots:
         QVERIFY(showViewer(viewer.get()));
         pressKey(viewer.get(), Qt::Key_Right, Qt::ControlModifier, 3);
         QCOMPARE(tableText(viewer.get(), 0, 1), QStringLiteral("RMS\nPhase\nInstant Value"));
-        const auto ran = onNextModal([&](QWidget* dialog) {
+        const ModalWatch chosen([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Comtrade Settings"));
             dropEntry(dialog->findChild<QListView*>(), 12, 0);
             QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::AcceptRole), Qt::LeftButton);
         });
         pressKey(viewer.get(), Qt::Key_P, Qt::ControlModifier);
-        QVERIFY(*ran);
+        QVERIFY(chosen.ran());
         QCOMPARE(viewer->shownValueKinds().first(), ValueKindRaw);
         QCOMPARE(tableText(viewer.get(), 0, 1), QStringLiteral("Raw Value\nRMS\nPhase"));
         // IA's raw sample 3 is 1000; its processed value 10 A.
@@ -937,21 +937,21 @@ private slots:
 
         // The second opening lists the kinds in numeric order; Cancel keeps the order.
         QStringList second;
-        const auto cancelled = onNextModal([&](QWidget* dialog) {
+        const ModalWatch cancelled([&](QWidget* dialog) {
             second = listEntries(dialog);
             QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::RejectRole), Qt::LeftButton);
         });
         toolAction(viewer.get(), "Settings")->trigger();
-        QVERIFY(*cancelled);
+        QVERIFY(cancelled.ran());
         QCOMPARE(second.first(), QStringLiteral("RMS"));
         QCOMPARE(second.last(), QStringLiteral("Raw Value"));
         QCOMPARE(tableText(viewer.get(), 0, 1), QStringLiteral("Raw Value\nRMS\nPhase"));
         // OK without a drag: numeric order again.
-        const auto accepted = onNextModal([&](QWidget* dialog) {
+        const ModalWatch accepted([&](QWidget* dialog) {
             QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::AcceptRole), Qt::LeftButton);
         });
         toolAction(viewer.get(), "Settings")->trigger();
-        QVERIFY(*accepted);
+        QVERIFY(accepted.ran());
         QCOMPARE(tableText(viewer.get(), 0, 1), QStringLiteral("RMS\nPhase\nInstant Value"));
     }
 

@@ -1,7 +1,8 @@
 #include "GuiTestMain.h"
 #include "LogCapture.h"
 #include "ModalDriver.h"
-#include "ModalDialogs.h"
+#include "ModalWatch.h"
+#include "Patience.h"
 #include "ViewerDriving.h"
 #include "WaveformRecords.h"
 
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <memory>
 
 // Export Image as a user runs it: the file dialog, the image written (or
 // the warning), the question after the save and the folder it opens.
@@ -103,20 +106,25 @@ private:
 
     // Runs Export Image from its shortcut: the file dialog answered with
     // fileName (empty: cancelled), then the dialog that follows, if any,
-    // handed to next. Returns the file dialog's proposed file.
+    // handed to next. The export runs to its end inside the shortcut's
+    // key press, so a dialog that follows has come when it returns; the
+    // watch for it stays quietMs longer, for a dialog that must not come.
+    // Both watches end here. Returns the file dialog's proposed file.
     QString exportBy(ComtradePlotWidget* viewer, const QString& fileName, std::function<void(QWidget*)> next,
-                     std::shared_ptr<bool>* nextRan = nullptr, int nextTimeoutMs = 3000)
+                     bool* nextRan = nullptr, int quietMs = 0)
     {
         QString proposed;
-        std::shared_ptr<bool> followed;
-        const auto ran = onNextModal([&](QWidget* modal) {
+        std::unique_ptr<ModalWatch> followed;
+        const ModalWatch fileDialog([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                modal->close();
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Export Waveform"));
             QCOMPARE(dialog->nameFilters(), QStringList({"PNG Image (*.png)", "JPEG Image (*.jpg)"}));
             proposed = dialog->selectedFiles().value(0);
             if (next)
-                followed = onNextModal(next, dialog, nextTimeoutMs);
+                followed = std::make_unique<ModalWatch>(next, dialog);
             if (fileName.isEmpty()) {
                 dialog->reject();
             } else {
@@ -124,15 +132,19 @@ private:
                 QMetaObject::invokeMethod(dialog, "accept");
             }
         });
+        if (nextRan)
+            *nextRan = false;
         // After an earlier dialog the viewer is made the active window again.
         QApplication::setActiveWindow(viewer);
-        if (!QTest::qWaitForWindowActive(viewer))
+        if (!QTest::qWaitForWindowActive(viewer, kPatienceMs))
             return QStringLiteral("(viewer not active)");
         QTest::keyClick(viewer, Qt::Key_E, Qt::ControlModifier);
-        if (!*ran)
+        if (!fileDialog.ran())
             return QStringLiteral("(no file dialog)");
+        if (followed && quietMs > 0)
+            QTest::qWait(quietMs);
         if (nextRan)
-            *nextRan = followed;
+            *nextRan = followed && followed->ran();
         return proposed;
     }
 
@@ -176,14 +188,14 @@ private slots:
         QVERIFY(showViewer(viewer.get()));
         const QString fileName = m_dir.filePath(name);
         QString question;
-        std::shared_ptr<bool> asked;
+        bool asked = false;
         const QString proposed = exportBy(viewer.get(), fileName, [&](QWidget* dialog) {
             question = dialog->windowTitle() + "|" + dialog->findChildren<QLabel*>().last()->text();
             QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::AcceptRole), Qt::LeftButton);
         }, &asked);
         QCOMPARE(proposed, imageDirectory() + "/fault");
         QVERIFY(QFileInfo(imageDirectory()).isDir());
-        QVERIFY(asked && *asked);
+        QVERIFY(asked);
         QVERIFY2(question.startsWith("Save|The file was saved successfully. Do you want to open the folder "
                                      "containing the file?\n" + fileName),
                  qPrintable(question));
@@ -271,7 +283,7 @@ private slots:
         QVERIFY(showViewer(viewer.get()));
         const QString fileName = m_dir.filePath("wave.bmp");
         QString shown;
-        std::shared_ptr<bool> warned;
+        bool warned = false;
         exportBy(viewer.get(), fileName, [&](QWidget* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
             QVERIFY(box);
@@ -280,7 +292,7 @@ private slots:
             QCOMPARE(box->icon(), QMessageBox::Warning);
             box->button(QMessageBox::Ok)->click();
         }, &warned);
-        QVERIFY(warned && *warned);
+        QVERIFY(warned);
         QCOMPARE(shown, QStringLiteral("Unsupported Format|Only PNG and JPG supported."));
         QVERIFY(!QFileInfo::exists(fileName));
         QVERIFY(m_opened.isEmpty());
@@ -291,19 +303,19 @@ private slots:
         auto viewer = openRecord(m_cfg);
         QVERIFY(showViewer(viewer.get()));
         // Cancelled file dialog: nothing follows.
-        std::shared_ptr<bool> followed;
+        bool followed = true;
         const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
-        exportBy(viewer.get(), QString(), [](QWidget* dialog) { dialog->close(); }, &followed, 300);
-        QTest::qWait(400); // past the watch for a dialog that must not come
-        QVERIFY(followed && !*followed);
+        QCOMPARE(exportBy(viewer.get(), QString(), [](QWidget* dialog) { dialog->close(); }, &followed, 300),
+                 imageDirectory() + "/fault");
+        QVERIFY(!followed);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
 
         // Saved, but the question answered with Cancel: no folder opened.
         const QString fileName = m_dir.filePath("kept.png");
-        exportBy(viewer.get(), fileName, [](QWidget* dialog) {
+        QCOMPARE(exportBy(viewer.get(), fileName, [](QWidget* dialog) {
             QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::RejectRole), Qt::LeftButton);
-        }, &followed);
-        QVERIFY(followed && *followed);
+        }, &followed), imageDirectory() + "/fault");
+        QVERIFY(followed);
         QVERIFY(QFileInfo::exists(fileName));
         QVERIFY(m_opened.isEmpty());
     }
@@ -329,11 +341,11 @@ private slots:
         QCustomPlot* plot = viewer->channelPlot();
         QCPAxisRect* last = plot->axisRect(plot->axisRectCount() - 1);
         const QString fileName = m_dir.filePath("all.png");
-        const auto asked = onNextModal([](QWidget* question) {
+        const ModalWatch asked([](QWidget* question) {
             QTest::mouseClick(dialogButton(question, QDialogButtonBox::RejectRole), Qt::LeftButton);
         });
         viewer->exportWaveformImage(viewer->channelTable(), viewer->timeAxisPlot(), plot, fileName);
-        QVERIFY(*asked);
+        QVERIFY(asked.ran());
         const QImage image = rgb(QImage(fileName));
         QVERIFY(!image.isNull());
         const int r = int(qApp->devicePixelRatio());

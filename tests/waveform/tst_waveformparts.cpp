@@ -4,6 +4,7 @@
 #include "ComtradePlotWidget.h"
 #include "GuiTestMain.h"
 #include "NearestSample.h"
+#include "Patience.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -382,7 +383,7 @@ private slots:
         viewer.setStartTime(QDateTime(QDate(2024, 1, 31), QTime(10, 0), Qt::UTC));
         viewer.resize(800, 400);
         viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer, kPatienceMs));
         const qint64 max = std::numeric_limits<qint64>::max();
         QCOMPARE(viewer.findChild<QLabel*>("rangeLabel")->text(), QStringLiteral("[, ]"));
         QCOMPARE(viewer.findChild<QLabel*>("durationLabel")->text(), QString());

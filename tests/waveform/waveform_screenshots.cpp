@@ -6,7 +6,7 @@
 #include "ComtradeSortChannelDialog.h"
 #include "DeviceState.h"
 #include "GuiTestMain.h"
-#include "ModalDialogs.h"
+#include "ModalWatch.h"
 #include "Translations.h"
 #include "ViewerDriving.h"
 #include "WaveformRecords.h"
@@ -129,7 +129,7 @@ void shootLanguage(const QString& language, const QString& folder, const QString
         QTest::qWait(20);
         save(&dialog, folder, language + QStringLiteral("_sort"));
     }
-    const auto question = onNextModal([&](QWidget* dialog) {
+    const ModalWatch question([&](QWidget* dialog) {
         QTest::qWait(20);
         save(dialog, folder, language + QStringLiteral("_export_question"));
         QTest::mouseClick(rejectButton(dialog), Qt::LeftButton);
@@ -137,7 +137,7 @@ void shootLanguage(const QString& language, const QString& folder, const QString
     QTest::keyClick(viewer.get(), Qt::Key_R, Qt::ControlModifier);
     viewer->exportWaveformImage(viewer->channelTable(), viewer->timeAxisPlot(), viewer->channelPlot(),
                                 QDir(folder).filePath(language + QStringLiteral("_export.png")));
-    const auto warning = onNextModal([&](QWidget* dialog) {
+    const ModalWatch warning([&](QWidget* dialog) {
         QTest::qWait(20);
         save(dialog, folder, language + QStringLiteral("_export_warning"));
         dialog->close();
