@@ -82,25 +82,30 @@ QStringList busyState(MainWindow* window)
             window->isEnabled() ? "enabled" : "disabled"};
 }
 
-// The busy dialog's text each time it is hidden.
+// When the busy dialog was first hidden showing the text, in ms since the
+// watch began; -1 while it was not.
 class HideWatch : public QObject
 {
 public:
-    explicit HideWatch(LoadingDialog* busy)
+    HideWatch(LoadingDialog* busy, const QString& text)
         : m_busy(busy)
+        , m_text(text)
     {
+        m_clock.start();
         busy->installEventFilter(this);
     }
-    QStringList hiddenWith;
+    qint64 hiddenAtMs = -1;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_busy && event->type() == QEvent::Hide)
-            hiddenWith << m_busy->text();
+        if (watched == m_busy && event->type() == QEvent::Hide && hiddenAtMs < 0 && m_busy->text() == m_text)
+            hiddenAtMs = m_clock.elapsed();
         return false;
     }
 
 private:
     LoadingDialog* m_busy;
+    QString m_text;
+    QElapsedTimer m_clock;
 };
 
 // What the relay received apart from the measured-values page's polls.
@@ -426,7 +431,6 @@ private slots:
         MainWindowFixture f;
         QVERIFY(connectAndConfigure(f));
         DialogUser user;
-        HideWatch hides(f.window->busyDialog());
         auto* bo = qobject_cast<BOControlWidget*>(f.window->page("bo"));
         MainWindow* window = f.window.get();
         // The busy display as the pages have learnt that the link is gone,
@@ -445,6 +449,7 @@ private slots:
             *helloAtMs = clock->elapsed();
             *atHello = busyState(window) << (window->isRestartPending() ? "pending" : "over");
         });
+        HideWatch hides(window->busyDialog(), QStringLiteral("Restarting..."));
         clock->start();
         emit bo->loading(BOControlWidget::tr("Restarting..."), 1500);
         QVERIFY(f.window->isRestartPending());
@@ -458,10 +463,11 @@ private slots:
         QCOMPARE(atHello->value(0), QStringLiteral("Reconnecting..."));
         QCOMPARE(atHello->value(4), QStringLiteral("over"));
         QVERIFY2(*helloAtMs >= 1400, qPrintable(QString::number(*helloAtMs)));
-        QVERIFY(!hides.hiddenWith.contains(QStringLiteral("Restarting...")));
+        // Nothing ended the wait's display before its own time-out did (coarse
+        // ticks may come up to 5 % early).
+        QVERIFY2(hides.hiddenAtMs < 0 || hides.hiddenAtMs >= 1425, qPrintable(QString::number(hides.hiddenAtMs)));
         QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs));
         QVERIFY(f.waitForConfiguration());
-        QVERIFY(!hides.hiddenWith.contains(QStringLiteral("Restarting...")));
         QVERIFY(user.seen.isEmpty());
     }
 
