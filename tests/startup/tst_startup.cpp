@@ -1,5 +1,6 @@
 #include "GuiTestMain.h"
 #include "MainWindow.h"
+#include "Patience.h"
 #include "SettingsManager.h"
 #include "SingleInstanceGuard.h"
 #include "StaleSocket.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
@@ -20,27 +22,29 @@
 // (its settings file beside it, its log below its working folder): the
 // language, font family and size it reads, corrects and stores, a second
 // start that only knocks at the running copy, and the copies of other users
-// that do not; the interface language through the start-up's own steps.
+// that do not; the interface language through the start-up's own steps,
+// and through the program's own start-up run by a probe.
 
 namespace {
 
-// One copy of the program in a folder of its own, its working folder too.
+// One copy of the program (or of another executable) in a folder of its
+// own, its working folder too.
 class Program
 {
 public:
-    Program()
+    explicit Program(const QString& executable = QStringLiteral(ZEVO_PROGRAM))
     {
-        m_exe = m_dir.filePath(QStringLiteral("zevo"));
-        QFile::copy(QStringLiteral(ZEVO_PROGRAM), m_exe);
+        m_exe = m_dir.filePath(QFileInfo(executable).fileName());
+        QFile::copy(executable, m_exe);
     }
     ~Program()
     {
         for (QProcess* process : m_processes) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
-                if (!process->waitForFinished(5000))
+                if (!process->waitForFinished(kPatienceMs))
                     process->kill();
-                process->waitForFinished(2000);
+                process->waitForFinished(kPatienceMs);
             }
             delete process;
         }
@@ -58,7 +62,7 @@ public:
             file.setValue(it.key(), it.value());
     }
 
-    QProcess* start(const QString& locale = QStringLiteral("en_US.UTF-8"))
+    QProcess* start(const QString& locale = QStringLiteral("en_US.UTF-8"), const QProcessEnvironment& extra = {})
     {
         auto* process = new QProcess;
         m_processes << process;
@@ -68,6 +72,7 @@ public:
         env.remove(QStringLiteral("LANGUAGE"));
         env.insert(QStringLiteral("LANG"), locale);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(extra);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_dir.path());
         process->setProcessChannelMode(QProcess::MergedChannels);
@@ -82,7 +87,7 @@ public:
     }
 
     // Running, its main window up, its settings written back.
-    bool waitUntilUp(QProcess* process, int timeoutMs = 30000) const
+    bool waitUntilUp(QProcess* process, int timeoutMs = kPatienceMs) const
     {
         return QTest::qWaitFor(
             [&] {
@@ -172,7 +177,7 @@ private slots:
         QProcess* process = program.start();
         QVERIFY(program.waitUntilUp(process));
         // Written back once the event loop runs.
-        QTRY_COMPARE_WITH_TIMEOUT(program.stored(key).toString(), expected.toString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(program.stored(key).toString(), expected.toString(), kPatienceMs);
         const QString log = program.log();
         if (!warning.isEmpty()) {
             QVERIFY(log.contains("[Warning] [Thread:0x"));
@@ -194,7 +199,7 @@ private slots:
         QVERIFY(program.waitUntilUp(first));
 
         QProcess* second = program.start();
-        QVERIFY(second->waitForFinished(30000));
+        QVERIFY(second->waitForFinished(kPatienceMs));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
         QVERIFY(program.log().contains("Another instance is already running."));
@@ -264,6 +269,44 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     }
 
+    void interfaceLanguageOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("deviceMenu");
+        QTest::addColumn<QString>("cancel"); // one of Qt's own texts
+        QTest::newRow("Russian") << "Russian" << QString::fromUtf8("Онлайн-отладчик ZEVO V0.1.0")
+                                 << QString::fromUtf8("Устройство(&D)") << QString::fromUtf8("Отмена");
+        QTest::newRow("English") << "English" << "ZEVO Online Debugging Software V0.1.0" << "Device(&D)" << "Cancel";
+    }
+
+    // The stored language through the program's own start-up: a probe runs
+    // it and reports the texts of the main window it shows.
+    void interfaceLanguageOfTheProgram()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, title);
+        QFETCH(QString, deviceMenu);
+        QFETCH(QString, cancel);
+        Program probe{QStringLiteral(STARTUP_PROBE)};
+        QVERIFY(probe.isValid());
+        probe.configure({{"Application/Language", stored}});
+        const QString out = probe.path(QStringLiteral("texts.txt"));
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("ZEVO_PROBE_OUT"), out);
+        // The system's language is neither of the two.
+        QProcess* process = probe.start(QStringLiteral("zh_CN.UTF-8"), extra);
+        QVERIFY(process->waitForFinished(kPatienceMs));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process->exitCode() == 0, process->readAll().constData());
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList texts = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(texts, QStringList({title, deviceMenu, cancel}));
+        QCOMPARE(probe.stored("Application/Language").toString(), stored);
+        QVERIFY(probe.log().contains("Using font family:"));
+    }
+
     void secondStartBringsTheWindowToTheFront()
     {
         // This process plays the running copy, wired as main wires it.
@@ -274,18 +317,18 @@ private slots:
         MainWindow window;
         connectSecondInstance(&guard, &window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kPatienceMs));
         window.hide();
 
         Program program;
         QVERIFY(program.isValid());
         program.configure({});
         QProcess* second = program.start();
-        QVERIFY(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, kPatienceMs));
         QCOMPARE(second->exitCode(), 0);
         QVERIFY(program.log().contains("Another instance is already running."));
-        QVERIFY(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitFor([&] { return window.isVisible(); }, kPatienceMs));
+        QVERIFY(QTest::qWaitForWindowActive(&window, kPatienceMs));
     }
 };
 

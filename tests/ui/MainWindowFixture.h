@@ -8,6 +8,7 @@
 #include "LoadingDialog.h"
 #include "LogWidget.h"
 #include "MainWindow.h"
+#include "Patience.h"
 #include "PeerAsdu.h"
 #include "RelayPeer.h"
 #include "ScriptedRelay.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -69,7 +71,7 @@ public:
 
     QList<Seen> seen;
     qint64 elapsedMs() const { return m_clock.elapsed(); }
-    bool waitForSeen(int count, int timeoutMs = 5000) const
+    bool waitForSeen(int count, int timeoutMs = kPatienceMs) const
     {
         return QTest::qWaitFor([&] { return seen.size() >= count; }, timeoutMs);
     }
@@ -169,6 +171,9 @@ private:
 // back to 1048, or answers the probe on a socat pty.
 struct MainWindowFixture
 {
+    // A device-information request for CPU 126.
+    static inline const QByteArray kMark = QByteArray::fromHex("14 81 05 7E FE 04 01 00");
+
     static TemplateUploadTimes shortTimes()
     {
         TemplateUploadTimes times;
@@ -262,7 +267,7 @@ struct MainWindowFixture
     }
 
     // Through the connection dialog over TCP; true once the window is connected.
-    bool connectTcp(int timeoutMs = 10000)
+    bool connectTcp(int timeoutMs = kPatienceMs)
     {
         relayConnectsBack();
         window->showConnectionDialog();
@@ -271,8 +276,25 @@ struct MainWindowFixture
         return QTest::qWaitFor([&] { return window->isConnected(); }, timeoutMs);
     }
 
+    // What probe returns, taken once at the moment the window shows that it
+    // is connected: the pages told of the link, the identification not
+    // answered yet.
+    std::shared_ptr<QStringList> atConnected(std::function<QStringList()> probe)
+    {
+        auto taken = std::make_shared<QStringList>();
+        auto done = std::make_shared<bool>(false);
+        QObject::connect(window->statusBar(), &QStatusBar::messageChanged, window.get(),
+                         [taken, done, probe](const QString& message) {
+                             if (*done || message != MainWindow::tr("Connected"))
+                                 return;
+                             *done = true;
+                             *taken = probe();
+                         });
+        return taken;
+    }
+
     // Through the connection dialog over a socat pty listed by the form.
-    bool connectSerial(int timeoutMs = 10000)
+    bool connectSerial(int timeoutMs = kPatienceMs)
     {
         ptyPath = peer.openSerial();
         if (ptyPath.isEmpty())
@@ -288,7 +310,7 @@ struct MainWindowFixture
     }
 
     // The identification answered and the template loaded: the busy dialog closed.
-    bool waitForConfiguration(int timeoutMs = 10000)
+    bool waitForConfiguration(int timeoutMs = kPatienceMs)
     {
         return QTest::qWaitFor([&] { return configured(); }, timeoutMs);
     }
@@ -312,14 +334,36 @@ struct MainWindowFixture
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/xlsx")).removeRecursively();
     }
 
+    // What the relay received since it last cleared its list, or since the
+    // last mark in it.
     QList<QByteArray> requests() const
     {
         QList<QByteArray> frames;
-        for (const PeerFrame& frame : peer.received())
-            frames << frame.bytes;
+        for (const PeerFrame& frame : peer.received()) {
+            if (frame.bytes == kMark)
+                frames.clear();
+            else
+                frames << frame.bytes;
+        }
         return frames;
     }
-    bool waitForRequest(const std::function<bool(const QByteArray&)>& match, int timeoutMs = 5000) const
+    // Queues a request for another CPU, which the relay leaves unanswered,
+    // behind whatever the window queued so far, and waits until the relay
+    // has it: the requests after the mark are those the window sent after
+    // this call.
+    bool markRequests()
+    {
+        const auto marks = [this] {
+            int n = 0;
+            for (const PeerFrame& frame : peer.received())
+                n += frame.bytes == kMark ? 1 : 0;
+            return n;
+        };
+        const int before = marks();
+        window->connectionManager()->sendData(window->linkId(), kMark);
+        return QTest::qWaitFor([&] { return marks() > before; }, kPatienceMs);
+    }
+    bool waitForRequest(const std::function<bool(const QByteArray&)>& match, int timeoutMs = kPatienceMs) const
     {
         return QTest::qWaitFor(
             [&] {

@@ -76,18 +76,22 @@ bool hasHighlight(LogWidget* log)
     return log->logView()->document()->toHtml().contains(QStringLiteral("color:#ff0000"));
 }
 
-// Opens a popup from the test's event processing and reads it before it closes.
+// Reads and closes the popup menu that open() runs (its exec() returns
+// once it is closed); empty when open() runs none.
 QStringList popupAfter(const std::function<void()>& open)
 {
     QStringList texts;
-    QTimer::singleShot(100, [&texts] {
+    QTimer reader;
+    reader.setInterval(10);
+    QObject::connect(&reader, &QTimer::timeout, [&texts] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             texts = actionTexts(menu->actions());
             menu->close();
         }
     });
+    reader.start();
     open();
-    QTest::qWait(150);
+    reader.stop();
     return texts;
 }
 
@@ -149,7 +153,7 @@ private slots:
     {
         MainWindow window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, kPatienceMs));
         QVERIFY(actionNamed(window, "newConnectionAction")->isEnabled());
         for (const char* name : {"closeConnectionAction", "timeSyncAction", "resetAction", "factoryResetAction"})
             QVERIFY2(!actionNamed(window, name)->isEnabled(), name);
@@ -255,7 +259,7 @@ private slots:
     {
         MainWindow window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kPatienceMs));
         QDockWidget* dock = window.toolsDock();
         QCOMPARE(dock->objectName(), QStringLiteral("ToolsDock"));
         QCOMPARE(window.dockWidgetArea(dock), Qt::BottomDockWidgetArea);
@@ -334,7 +338,7 @@ private slots:
         MainWindow window;
         window.resize(800, 600);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kPatienceMs));
         const QPoint inBar = window.statusBar()->geometry().center();
         const QStringList inside = popupAfter([&] {
             QContextMenuEvent event(QContextMenuEvent::Mouse, inBar, window.mapToGlobal(inBar));
@@ -387,7 +391,7 @@ private slots:
 
         // The busy state ends itself at its time-out.
         window.onLoading("Short", 200);
-        QVERIFY(QTest::qWaitFor([&] { return !busy->isVisible() && !dots->isAnimating(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !busy->isVisible() && !dots->isAnimating(); }, kPatienceMs));
     }
 
     void pageBusySignals()
@@ -412,7 +416,7 @@ private slots:
         clock.start();
         emit bo->updateStatusMessage("Clear Successful.");
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Clear Successful."));
-        QVERIFY(QTest::qWaitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }, kPatienceMs));
         // A coarse timer may fire up to 5 % early.
         QVERIFY2(clock.elapsed() >= 2800, qPrintable(QString::number(clock.elapsed())));
     }
@@ -447,7 +451,7 @@ private slots:
         QVERIFY(log.contains(QtDebugMsg, "Waiting for restarting..."));
         QCOMPARE(window.busyDialog()->text(), MainWindow::tr("Restarting..."));
         // Its wait over, it tries the last attempt again.
-        QVERIFY(QTest::qWaitFor([&] { return !window.isRestartPending(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !window.isRestartPending(); }, kPatienceMs));
         QCOMPARE(window.busyDialog()->text(), MainWindow::tr("Reconnecting..."));
         QVERIFY(user.waitForSeen(2));
         QCOMPARE(user.seen[1].title, MainWindow::tr("Disconnected"));
@@ -507,7 +511,7 @@ private slots:
             window.onDataRecv(type, answer.left(9));
             window.onDataRecv(type, answer.mid(9));
         });
-        QCOMPARE(user.waitForSeen(1, answered ? 5000 : 500), answered);
+        QCOMPARE(user.waitForSeen(1, answered ? kPatienceMs : 500), answered);
         if (answered)
             QVERIFY(user.seen[0].text.startsWith("Reset operation successful"));
     }
@@ -584,7 +588,7 @@ private slots:
         QVERIFY(user.waitForSeen(1));
         QCOMPARE(user.seen[0].title, QStringLiteral("Disconnected"));
         QVERIFY(user.seen[0].text.contains("Failed to open the serial port. Please check if it is already in use."));
-        QVERIFY(QTest::qWaitFor([&] { return window.connectionManager()->connectionIds().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return window.connectionManager()->connectionIds().isEmpty(); }, kPatienceMs));
         QTest::qWait(200);
         QCOMPARE(user.seen.size(), 1);
         QVERIFY(!window.isConnected());
@@ -794,7 +798,7 @@ private slots:
             SettingsManager::instance()->setValue("MainWindow/Geometry", stored);
         MainWindow window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kPatienceMs));
         const QRect available = window.screen()->availableGeometry();
         if (!first) {
             QCOMPARE(window.geometry(), QRect(30, 40, 700, 540));
@@ -823,7 +827,7 @@ private slots:
         MainWindow window;
         window.resize(MainWindow::firstGeometry(QRect(0, 0, 1920, 1040)).size());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kPatienceMs));
         QCOMPARE(window.size(), QSize(1280, 800));
         window.onPeerAddrReady("127.0.0.1");
         window.onDeviceInfoReady("ZR301", "V2.10", 0xBEEF, 2, 1);
@@ -841,7 +845,7 @@ private slots:
             MainWindow window;
             window.setGeometry(40, 50, 1000, 720);
             window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(QTest::qWaitForWindowExposed(&window, kPatienceMs));
             window.findChild<QAction*>("tcpAction")->trigger();
             QTimer::singleShot(0, &window, &QWidget::close);
             QCOMPARE(QCoreApplication::exec(), 0);

@@ -59,6 +59,55 @@ int countOf(const QList<QByteArray>& frames, const QByteArray& frame)
     return int(std::count(frames.begin(), frames.end(), frame));
 }
 
+// Blocks this thread, its events left waiting, until done() holds; false
+// after kPatienceMs.
+bool holdUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > kPatienceMs)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// The busy display: its text, shown or hidden, with or without the bar,
+// the window enabled or not.
+QStringList busyState(MainWindow* window)
+{
+    LoadingDialog* busy = window->busyDialog();
+    return {busy->text(), busy->isVisible() ? "shown" : "hidden", busy->progressBar->isVisible() ? "bar" : "no bar",
+            window->isEnabled() ? "enabled" : "disabled"};
+}
+
+// When the busy dialog was first hidden showing the text, in ms since the
+// watch began; -1 while it was not.
+class HideWatch : public QObject
+{
+public:
+    HideWatch(LoadingDialog* busy, const QString& text)
+        : m_busy(busy)
+        , m_text(text)
+    {
+        m_clock.start();
+        busy->installEventFilter(this);
+    }
+    qint64 hiddenAtMs = -1;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_busy && event->type() == QEvent::Hide && hiddenAtMs < 0 && m_busy->text() == m_text)
+            hiddenAtMs = m_clock.elapsed();
+        return false;
+    }
+
+private:
+    LoadingDialog* m_busy;
+    QString m_text;
+    QElapsedTimer m_clock;
+};
+
 // What the relay received apart from the measured-values page's polls.
 QList<QByteArray> withoutPolls(QList<QByteArray> frames)
 {
@@ -148,9 +197,9 @@ private slots:
         f.window->show();
         QSignalSpy progress(f.window->deviceConfiguration(), &DeviceConfiguration::progressUpdated);
         QVERIFY(f.connectTcp());
-        QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->isVisible(); }, kPatienceMs));
         QCOMPARE(f.window->busyDialog()->text(), QStringLiteral("Loading configurations..."));
-        QVERIFY(f.waitForConfiguration(30000));
+        QVERIFY(f.waitForConfiguration());
         QCOMPARE(progress.last().first().toInt(), 100);
         QVERIFY(!f.window->busyLabel()->isAnimating());
         QCOMPARE(visibleButtonTexts(f.window->page("bo")), QStringList({"Open", "Shut", "Lock"}));
@@ -199,7 +248,7 @@ private slots:
         QVERIFY(MarkupTexts::labelShowsAsItStands(device));
         QVERIFY(MarkupTexts::labelShowsAsItStands(f.window->findChild<QLabel*>("peerLabel")));
         QCOMPARE(f.window->connectButton()->text(), f.relay.model);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.window->busyDialog()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->busyDialog()->isVisible(), kPatienceMs);
     }
 
     void timeSynchronisation()
@@ -207,9 +256,13 @@ private slots:
         MainWindowFixture f;
         QVERIFY(connectAndConfigure(f));
         f.peer.clearReceived();
-        DialogUser user;
         QString statusAtNote;
-        user.then([&](QWidget*) { statusAtNote = f.window->statusBar()->currentMessage(); });
+        QDateTime atNote;
+        DialogUser user;
+        user.then([&](QWidget*) {
+            statusAtNote = f.window->statusBar()->currentMessage();
+            atNote = QDateTime::currentDateTime();
+        });
         const QDateTime before = QDateTime::currentDateTime();
         action(f, "timeSyncAction")->trigger();
         // Success without any answer; the note closes itself after 3 s.
@@ -230,7 +283,9 @@ private slots:
         const int ms = uchar(sync[6]) | uchar(sync[7]) << 8;
         const QDateTime sent(QDate(2000 + uchar(sync[12]), uchar(sync[11]), uchar(sync[10])),
                              QTime(uchar(sync[9]), uchar(sync[8]), ms / 1000, ms % 1000));
-        QVERIFY2(qAbs(sent.msecsTo(before)) < 1000, qPrintable(sent.toString(Qt::ISODateWithMs)));
+        // The time when it was sent, which came before the note.
+        QVERIFY2(before.msecsTo(sent) > -1000 && sent.msecsTo(atNote) > -1000,
+                 qPrintable(sent.toString(Qt::ISODateWithMs)));
     }
 
     void resetAndFactoryReset_data()
@@ -271,7 +326,7 @@ private slots:
         QAction* trigger = f.window->findChild<QAction*>(action);
         QTimer::singleShot(0, trigger, &QAction::trigger);
         QVERIFY(user.waitForSeen(code.isEmpty() ? 1 : 2));
-        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kPatienceMs));
         // Reset asks no code; the factory reset the password.
         const DialogUser::Seen result = user.seen.last();
         QCOMPARE(user.seen.size(), code.isEmpty() ? 1 : 2);
@@ -305,8 +360,15 @@ private slots:
         MainWindowFixture f;
         QVERIFY(connectAndConfigure(f));
         const QString firstLink = f.window->linkId();
-        DialogUser user;
+        // The busy display as the first hello of the reconnection goes out.
+        auto atHello = std::make_shared<QStringList>();
+        MainWindow* window = f.window.get();
+        connect(window->udpBroadcaster(), &UdpBroadcaster::dataSent, window, [window, atHello] {
+            if (atHello->isEmpty())
+                *atHello = busyState(window) << QString::number(window->busyDialog()->busyTimer().interval());
+        });
         QStringList seenWhileAsked;
+        DialogUser user;
         user.then([&](QWidget* dialog) {
             // What the window shows while it asks.
             seenWhileAsked << f.deviceLabel() << f.peerLabel() << f.window->connectButton()->text()
@@ -320,14 +382,13 @@ private slots:
         QCOMPARE(user.seen[0].title, QStringLiteral("Disconnected"));
         QVERIFY(user.seen[0].text.startsWith("The device is not connected. An automatic reconnection will be "
                                              "attempted. Do you want to continue?"));
-        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kPatienceMs));
         QCOMPARE(seenWhileAsked, QStringList({"Disconnected", "", "Connect", "0", "0", "1"}));
-        QVERIFY(f.window->busyDialog()->isVisible());
-        QCOMPARE(f.window->busyDialog()->text(), QStringLiteral("Reconnecting..."));
-        QCOMPARE(f.window->busyDialog()->busyTimer().interval(), 15000);
+        QVERIFY(QTest::qWaitFor([&] { return !atHello->isEmpty(); }, kPatienceMs));
+        QCOMPARE(*atHello, QStringList({"Reconnecting...", "shown", "no bar", "disabled", "15000"}));
 
         // The relay hears the hello again and connects back.
-        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs));
         QVERIFY(f.window->linkId() != firstLink || f.window->connectionManager()->connectionIds().size() == 1);
         QVERIFY(f.waitForConfiguration());
         QCOMPARE(f.window->connectionManager()->connectionIds(), QStringList{f.window->linkId()});
@@ -342,7 +403,7 @@ private slots:
         f.peer.dropLink();
         QVERIFY(user.waitForSeen(1));
         // It closes itself after its 10 s, as rejected.
-        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kPatienceMs));
         QVERIFY(user.elapsedMs() - user.seen[0].atMs >= 9000); // coarse ticks may come up to 5 % early
         QTest::qWait(1500);
         QVERIFY(!f.window->isConnected());
@@ -371,23 +432,41 @@ private slots:
         QVERIFY(connectAndConfigure(f));
         DialogUser user;
         auto* bo = qobject_cast<BOControlWidget*>(f.window->page("bo"));
-        QElapsedTimer clock;
-        clock.start();
+        MainWindow* window = f.window.get();
+        // The busy display as the pages have learnt that the link is gone,
+        // and as the first hello after the wait goes out, with its time.
+        auto atDisconnected = std::make_shared<QStringList>();
+        connect(window->statusBar(), &QStatusBar::messageChanged, window, [window, atDisconnected](const QString& m) {
+            if (m == MainWindow::tr("Disconnected") && atDisconnected->isEmpty())
+                *atDisconnected = busyState(window);
+        });
+        auto clock = std::make_shared<QElapsedTimer>();
+        auto atHello = std::make_shared<QStringList>();
+        auto helloAtMs = std::make_shared<qint64>(-1);
+        connect(window->udpBroadcaster(), &UdpBroadcaster::dataSent, window, [=] {
+            if (*helloAtMs >= 0)
+                return;
+            *helloAtMs = clock->elapsed();
+            *atHello = busyState(window) << (window->isRestartPending() ? "pending" : "over");
+        });
+        HideWatch hides(window->busyDialog(), QStringLiteral("Restarting..."));
+        clock->start();
         emit bo->loading(BOControlWidget::tr("Restarting..."), 1500);
         QVERIFY(f.window->isRestartPending());
+        QCOMPARE(busyState(window), QStringList({"Restarting...", "shown", "no bar", "disabled"}));
         QVERIFY(f.peer.waitForLink(false));
-        QVERIFY(QTest::qWaitFor([&] { return !f.window->isConnected(); }, 5000));
-        QCOMPARE(f.window->busyDialog()->text(), QStringLiteral("Restarting..."));
-        QVERIFY(!f.window->busyDialog()->progressBar->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !f.window->isConnected(); }, kPatienceMs));
         // The pages learning that the link is gone do not end the wait's display.
-        QTest::qWait(100);
-        QVERIFY(f.window->busyDialog()->isVisible());
-        QVERIFY(!f.window->isEnabled());
+        QCOMPARE(*atDisconnected, QStringList({"Restarting...", "shown", "no bar", "disabled"}));
 
-        QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->text() == "Reconnecting..."; }, 5000));
-        QVERIFY(clock.elapsed() >= 1400);
-        QVERIFY(!f.window->isRestartPending());
-        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return *helloAtMs >= 0; }, kPatienceMs));
+        QCOMPARE(atHello->value(0), QStringLiteral("Reconnecting..."));
+        QCOMPARE(atHello->value(4), QStringLiteral("over"));
+        QVERIFY2(*helloAtMs >= 1400, qPrintable(QString::number(*helloAtMs)));
+        // Nothing ended the wait's display before its own time-out did (coarse
+        // ticks may come up to 5 % early).
+        QVERIFY2(hides.hiddenAtMs < 0 || hides.hiddenAtMs >= 1425, qPrintable(QString::number(hides.hiddenAtMs)));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs));
         QVERIFY(f.waitForConfiguration());
         QVERIFY(user.seen.isEmpty());
     }
@@ -408,7 +487,7 @@ private slots:
         RelayPeer stranger;
         QVERIFY(stranger.setLocalAddress(QHostAddress("127.0.0.2")));
         stranger.connectTo(MainWindow::kServerPort);
-        QVERIFY(QTest::qWaitFor([&] { return log.contains(QtWarningMsg, "Connection from 127.0.0.2"); }, 5000));
+        QVERIFY(log.waitFor(QtWarningMsg, "Connection from 127.0.0.2"));
         QVERIFY(stranger.waitForLink(false));
         QVERIFY(!f.window->isConnected());
         QVERIFY(f.window->connectionManager()->connectionIds().isEmpty());
@@ -416,7 +495,7 @@ private slots:
 
         // The device at the entered address is still adopted.
         f.relayConnectsBack(false);
-        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs));
         QVERIFY(f.waitForConfiguration());
         QCOMPARE(f.peerLabel(), QStringLiteral("[127.0.0.1:3]"));
         QVERIFY(!stranger.isLinkUp());
@@ -424,28 +503,31 @@ private slots:
 
     void secondDescriptorIsClosed()
     {
+        // Written from the window's signal.
+        RelayPeer second;
+        bool once = false;
+        bool held = false;
         MainWindowFixture f;
         f.window->show();
-        RelayPeer second;
         second.setFramer(&PeerAsdu::requestLength);
         f.relayConnectsBack(false);
         // While the window is busy after its first hello, both connect:
         // their descriptors arrive one right after the other.
-        bool once = false;
         connect(f.window->udpBroadcaster(), &UdpBroadcaster::dataSent, f.window.get(), [&] {
             if (once)
                 return;
             once = true;
-            QThread::msleep(150);
+            held = holdUntil([&] { return f.peer.isLinkUp(); });
             second.connectTo(MainWindow::kServerPort);
-            QThread::msleep(300);
+            held = held && holdUntil([&] { return second.isLinkUp(); });
         });
         f.window->showConnectionDialog();
         f.fillEthernet();
         f.pressConnect();
-        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs));
+        QVERIFY(held);
         // One of the two is the device, the other was closed.
-        QVERIFY(QTest::qWaitFor([&] { return f.peer.isLinkUp() != second.isLinkUp(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.peer.isLinkUp() != second.isLinkUp(); }, kPatienceMs));
         QTest::qWait(300);
         QVERIFY(f.peer.isLinkUp() != second.isLinkUp());
         QCOMPARE(f.window->connectionManager()->connectionIds(), QStringList{f.window->linkId()});
@@ -453,6 +535,9 @@ private slots:
 
     void dropRightAfterConnectingEndsDisconnected()
     {
+        // The link's thread logs; the window's signal writes.
+        LogCapture log;
+        bool held = false;
         MainWindowFixture f;
         f.window->show();
         f.relayConnectsBack(false);
@@ -460,16 +545,17 @@ private slots:
         // The device drops while the window is busy: both the link's coming
         // up and its end wait in the queue.
         connect(f.window->tcpServer(), &TcpServer::nextDescriptor, f.window.get(), [&] {
-            QThread::msleep(200);
+            held = holdUntil([&] { return f.peer.isLinkUp(); });
             f.peer.dropLink();
-            QThread::msleep(300);
+            held = held && holdUntil([&] { return log.contains(QtInfoMsg, "TCP connection disconnected."); });
         });
         f.window->showConnectionDialog();
         f.fillEthernet();
         f.pressConnect();
-        QVERIFY(user.waitForSeen(1, 10000));
+        QVERIFY(user.waitForSeen(1));
+        QVERIFY(held);
         QCOMPARE(user.seen[0].title, QStringLiteral("Disconnected"));
-        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kPatienceMs));
         QVERIFY(!f.window->isConnected());
         QCOMPARE(f.deviceLabel(), QStringLiteral("Disconnected"));
         QVERIFY(f.window->connectionManager()->connectionIds().isEmpty());
@@ -490,7 +576,7 @@ private slots:
         QVERIFY(f.window->udpBroadcaster()->isRunning());
         QVERIFY(user.waitForSeen(1));
         QCOMPARE(user.seen[0].title, QStringLiteral("Connection Timeout"));
-        QVERIFY(QTest::qWaitFor([&] { return !f.form->isConnecting(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !f.form->isConnecting(); }, kPatienceMs));
 
         QVERIFY(f.connectSerial());
         QVERIFY(!f.window->tcpServer()->isListening());
@@ -539,7 +625,7 @@ private slots:
         UdpDeviceFinderWidget* finder = f.window->deviceFinder();
         QVERIFY(finder);
         auto* table = finder->findChild<QTableWidget*>("deviceTable");
-        QVERIFY(QTest::qWaitFor([&] { return table->rowCount() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return table->rowCount() == 1; }, kPatienceMs));
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("127.0.0.1"));
 
         // The address chosen in the finder goes to the form, which connects at once.
@@ -547,7 +633,7 @@ private slots:
                           table->visualItemRect(table->item(0, 0)).center());
         QTest::mouseClick(finder->findChild<QPushButton*>("selectButton"), Qt::LeftButton);
         QVERIFY(!finder->isVisible());
-        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs));
         QVERIFY(f.waitForConfiguration());
         QCOMPARE(f.peerLabel(), QStringLiteral("[127.0.0.1:3]"));
     }
@@ -557,14 +643,18 @@ private slots:
         MainWindowFixture f;
         QVERIFY(connectAndConfigure(f));
         auto* bo = qobject_cast<BOControlWidget*>(f.window->page("bo"));
-        emit bo->loading(BOControlWidget::tr("Restarting..."), 4000);
-        QVERIFY(QTest::qWaitFor([&] { return !f.window->isConnected(); }, 5000));
+        constexpr int kRestartMs = 6000;
+        QElapsedTimer clock;
+        clock.start();
+        emit bo->loading(BOControlWidget::tr("Restarting..."), kRestartMs);
+        QVERIFY(QTest::qWaitFor([&] { return !f.window->isConnected(); }, kPatienceMs));
 
         // The user connects before the wait is over.
         f.window->showConnectionDialog();
         f.fillEthernet();
+        QVERIFY(f.window->isRestartPending());
         f.pressConnect();
-        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, 3500));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs));
         const QString link = f.window->linkId();
         QVERIFY(!f.window->isRestartPending());
         QVERIFY(f.waitForConfiguration());
@@ -572,7 +662,7 @@ private slots:
         // The wait runs out: the user's link stays, nothing connects anew.
         QSignalSpy drops(&f.peer, &RelayPeer::linkDown);
         const int identifications = countOf(f.requests(), kIdentification);
-        QTest::qWait(4500);
+        QTest::qWait(int(qMax<qint64>(0, kRestartMs - clock.elapsed())) + 500);
         QCOMPARE(drops.count(), 0);
         QCOMPARE(countOf(f.requests(), kIdentification), identifications);
         QVERIFY(f.window->isConnected());
@@ -605,15 +695,14 @@ private slots:
         QVERIFY(connectAndConfigure(f));
         // The shown measured-values page polls every 3000 ms.
         f.peer.clearReceived();
-        QVERIFY(f.waitForRequest([](const QByteArray& frame) { return frame == kPoll; }, 4000));
+        QVERIFY(f.waitForRequest([](const QByteArray& frame) { return frame == kPoll; }));
         QTest::mouseClick(f.window->navigationBar()->pageButtons().at(f.window->pageNames().indexOf("bo")),
                           Qt::LeftButton);
-        QTest::qWait(200);
-        f.peer.clearReceived();
+        QVERIFY(f.markRequests());
         QTest::qWait(3500);
         QCOMPARE(countOf(f.requests(), kPoll), 0);
         QTest::mouseClick(f.window->navigationBar()->pageButtons().first(), Qt::LeftButton);
-        QVERIFY(f.waitForRequest([](const QByteArray& frame) { return frame == kPoll; }, 4000));
+        QVERIFY(f.waitForRequest([](const QByteArray& frame) { return frame == kPoll; }));
     }
 
     // --- ending ---
@@ -649,11 +738,12 @@ private slots:
 
     void closingWhileTheTemplateLoads()
     {
+        LogCapture log;
         MainWindowFixture f{TemplateUploadTimes()};
         f.window->show();
         QVERIFY(f.connectTcp());
-        QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->isVisible(); }, 5000));
-        QTest::qWait(2200); // the upload has begun
+        QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->isVisible(); }, kPatienceMs));
+        QVERIFY(log.waitFor(QtDebugMsg, "Uploading device template")); // the upload has begun
         QTimer::singleShot(0, f.window.get(), &QWidget::close);
         QCOMPARE(QCoreApplication::exec(), 0);
         f.window.reset();

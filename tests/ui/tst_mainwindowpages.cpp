@@ -4,6 +4,7 @@
 #include "DfrFixture.h"
 #include "FixedPorts.h"
 #include "GuiTestMain.h"
+#include "IEC103MessageDispatcher.h"
 #include "LoadingDialog.h"
 #include "LoadingLabel.h"
 #include "MainWindowFixture.h"
@@ -126,8 +127,8 @@ private:
         DialogUser user;
         user.then(DialogUser::pressCancel);
         action(f, "closeConnectionAction")->trigger();
-        return user.waitForSeen(1) && QTest::qWaitFor([&] { return !f.window->isConnected(); }, 5000)
-               && QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+        return user.waitForSeen(1) && QTest::qWaitFor([&] { return !f.window->isConnected(); }, kPatienceMs)
+               && QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kPatienceMs);
     }
 
     static bool anyRequest(const MainWindowFixture& f, bool (*match)(const QByteArray&))
@@ -202,7 +203,7 @@ private slots:
 
         QVERIFY(QMetaObject::invokeMethod(page, "updateStatusMessage", Q_ARG(QString, "Page note")));
         QCOMPARE(f.window->statusBar()->currentMessage(), QStringLiteral("Page note"));
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->statusBar()->currentMessage().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->statusBar()->currentMessage().isEmpty(), kPatienceMs);
     }
 
     // --- settings ---
@@ -210,14 +211,16 @@ private slots:
     void settingsFromTheNavigationBar()
     {
         QVERIFY(MainWindowFixture::installTemplate(fixture("template.xlsx")));
+        QStringList busySeen; // written from the window's signals
         MainWindowFixture f;
         f.relay.settingGroups[0] = {floatPoint(1, QStringLiteral("I>1"), QStringLiteral("A"), 5, 0.5f, 100, 2)};
         auto* settings = page<SettingsWidget>(f, "settings");
         f.window->resize(1100, 700);
         f.window->show();
+        const auto tabsAtConnected = f.atConnected([settings] { return tabTexts(settings->tabs()); });
         QVERIFY(f.connectTcp());
         // Connected, the template not loaded yet: protection settings only.
-        QCOMPARE(tabTexts(settings->tabs()), QStringList{"PROT SET"});
+        QCOMPARE(*tabsAtConnected, QStringList{"PROT SET"});
         QVERIFY(f.waitForConfiguration());
         // The template's settings pages, once its configuration is ready.
         QCOMPARE(tabTexts(settings->tabs()), QStringList({"PROT SET", "DEV SET"}));
@@ -226,7 +229,6 @@ private slots:
         QCOMPARE(settings->tabs()->currentWidget(), settings->protectionPage());
 
         // The page's busy signals drive the window's busy dialog.
-        QStringList busySeen;
         connect(settings, &SettingsWidget::progressChange, f.window.get(), [&](int value) {
             busySeen << QStringLiteral("%1 %2 %3")
                             .arg(f.window->busyDialog()->text())
@@ -257,7 +259,7 @@ private slots:
             .then(DialogUser::pressOk)
             .then(DialogUser::pressOk);
         QTest::mouseClick(protection->findChild<QPushButton*>(QStringLiteral("downloadButton")), Qt::LeftButton);
-        QVERIFY(user.waitForSeen(5, 10000));
+        QVERIFY(user.waitForSeen(5));
         QCOMPARE(user.titles().mid(1), QStringList({"Please enter the operation confirm code", "Enter Setting Group",
                                                     "Download", "Upload"}));
         QVERIFY(user.seen[3].text.contains(QStringLiteral("Download successful")));
@@ -272,7 +274,7 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(cellText(table, 0, SettingsGroupModel::ValueColumn), QStringLiteral("7.25"),
             kPatienceMs);
-        QVERIFY(QTest::qWaitFor([&] { return !f.window->busyDialog()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f.window->busyDialog()->isVisible(); }, kPatienceMs));
         QVERIFY(f.window->isConnected());
 
         // Disconnected, the page drops back to protection settings, empty.
@@ -299,31 +301,28 @@ private slots:
         // The measured-values page on its protection values: its polls are
         // reads, so every interrogation comes from the binary-input page.
         clickTab(analog->findChild<QTabWidget*>(), 0);
-        QTest::qWait(200);
-        f.peer.clearReceived();
-        QVERIFY(f.waitForRequest(isProtectValuesRead, 5000));
+        QVERIFY(f.markRequests());
+        QVERIFY(f.waitForRequest(isProtectValuesRead));
         QTest::qWait(500);
         QCOMPARE(countOf(f.requests(), kInterrogation), 0);
         QCOMPARE(rows(bi->displayView()), 0);
 
         QVERIFY(show(f, "bi"));
         QVERIFY(bi->isPollingEnabled());
-        QTest::qWait(100);
-        f.peer.clearReceived();
-        QVERIFY(f.waitForRequest([](const QByteArray& frame) { return frame == kInterrogation; }, 4000));
+        QVERIFY(f.markRequests());
+        QVERIFY(f.waitForRequest([](const QByteArray& frame) { return frame == kInterrogation; }));
         QTRY_COMPARE_WITH_TIMEOUT(rows(bi->displayView()), 3, kPatienceMs);
         QCOMPARE(columnTexts(bi->displayView(), 0), QStringList({"Input 1", "Input 2", "Input 5"}));
         // The answers fill the measured values too, which poll nothing meanwhile.
         QTRY_VERIFY_WITH_TIMEOUT(columnTexts(measureTable(analog), 1).contains(QStringLiteral("57.500")), kPatienceMs);
         f.relay.update([](ScriptedRelay& relay) { relay.points[7][0].value = 99.25f; });
-        QTRY_VERIFY_WITH_TIMEOUT(columnTexts(measureTable(analog), 1).contains(QStringLiteral("99.250")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(columnTexts(measureTable(analog), 1).contains(QStringLiteral("99.250")), kPatienceMs);
         QVERIFY(!anyRequest(f, isProtectValuesRead));
 
         // Another page shown: no more interrogations.
         QVERIFY(show(f, "links"));
         QVERIFY(!bi->isPollingEnabled());
-        QTest::qWait(200);
-        f.peer.clearReceived();
+        QVERIFY(f.markRequests());
         QTest::qWait(3500);
         QCOMPARE(countOf(f.requests(), kInterrogation), 0);
         QVERIFY(!anyRequest(f, isProtectValuesRead));
@@ -342,7 +341,7 @@ private slots:
         auto* links = page<YaBanViewWidget>(f, "links");
         auto* bi = page<BIViewWidget>(f, "bi");
         auto* report = page<ReportViewWidget>(f, "report");
-        QTRY_VERIFY_WITH_TIMEOUT(rows(measureTable(analog)) > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows(measureTable(analog)) > 0, kPatienceMs);
 
         // Each table filled from its page.
         QVERIFY(show(f, "links"));
@@ -356,7 +355,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rows(reportTable(report)), 1, kPatienceMs);
         QCOMPARE(cellText(reportTable(report), 0, 0), QStringLiteral("Trip report"));
         QVERIFY(show(f, "bi"));
-        QTRY_VERIFY_WITH_TIMEOUT(rows(bi->displayView()) == 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows(bi->displayView()) == 2, kPatienceMs);
 
         // Disconnected: every table empty, the links laid out anew next time.
         QVERIFY(show(f, "links"));
@@ -377,14 +376,16 @@ private slots:
         QVERIFY(!links->layoutPending);
         QCOMPARE(rows(bi->displayView()), 2);
         QCOMPARE(rows(reportTable(report)), 1);
+        const auto atConnected = f.atConnected([links, bi, report, analog] {
+            return QStringList{QString::number(rows(links->linkView())),
+                               links->layoutPending ? QStringLiteral("layout pending") : QStringLiteral("laid out"),
+                               QString::number(rows(bi->displayView())), QString::number(rows(reportTable(report))),
+                               QString::number(rows(measureTable(analog)))};
+        });
         f.window->showConnectionDialog();
         f.pressConnect();
-        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, 10000));
-        QCOMPARE(rows(links->linkView()), 0);
-        QVERIFY(links->layoutPending);
-        QCOMPARE(rows(bi->displayView()), 0);
-        QCOMPARE(rows(reportTable(report)), 0);
-        QCOMPARE(rows(measureTable(analog)), 0);
+        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs));
+        QCOMPARE(*atConnected, QStringList({"0", "layout pending", "0", "0", "0"}));
         QVERIFY(f.waitForConfiguration());
 
         // The pages were given the new link: the links page reads over it.
@@ -403,19 +404,22 @@ private slots:
         TemplateUploadTimes times = MainWindowFixture::shortTimes();
         times.startDelayMs = 4000;
         MainWindowFixture f(times);
+        // What the relay had received when the configuration became ready.
+        auto atReady = std::make_shared<QList<QByteArray>>();
+        connect(f.window->deviceConfiguration(), &DeviceConfiguration::deviceConfigurationReady, f.window.get(),
+                [&f, atReady] { *atReady = f.requests(); });
         f.window->show();
         QVERIFY(f.connectTcp());
-        QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->isVisible(); }, 5000));
-        QVERIFY(f.waitForConfiguration(15000));
-        const QList<QByteArray> loading = f.requests();
+        QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->isVisible(); }, kPatienceMs));
+        QVERIFY(f.waitForConfiguration());
+        const QList<QByteArray> loading = *atReady;
         const int identified = loading.indexOf(kProtectDesc);
         QVERIFY(identified >= 0);
         QCOMPARE(countOf(loading.mid(identified), kInterrogation), 0);
         // Ready: the page shown polls again.
         QCOMPARE(f.window->currentPageName(), QStringLiteral("analog"));
         QVERIFY(f.waitForRequest(
-            [&](const QByteArray& frame) { return frame == kInterrogation && f.requests().size() > loading.size(); },
-            4000));
+            [&](const QByteArray& frame) { return frame == kInterrogation && f.requests().size() > loading.size(); }));
     }
 
     void binaryOutputsCarryTheTemplateNames()
@@ -425,14 +429,19 @@ private slots:
         times.startDelayMs = 1500;
         MainWindowFixture f(times);
         auto* bo = page<BOControlWidget>(f, "bo");
+        // The buttons right after the identification was handled.
+        auto atIdentified = std::make_shared<QStringList>();
+        connect(f.window->engine(), &IEC103MessageDispatcher::deviceInfoReady, f.window.get(),
+                [bo, atIdentified] { *atIdentified = buttonTexts(bo); });
         f.window->resize(1100, 700);
         f.window->show();
         QVERIFY(show(f, "bo"));
         QVERIFY(f.connectTcp());
         // The workbook is read at once; the buttons wait for the configuration.
-        QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->isVisible(); }, 5000));
-        QCOMPARE(buttonTexts(bo).size(), BOControlWidget::kButtonCount);
-        QCOMPARE(buttonTexts(bo).first(), QStringLiteral("BO 1"));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->busyDialog()->isVisible(); }, kPatienceMs));
+        QVERIFY(QTest::qWaitFor([&] { return !atIdentified->isEmpty(); }, kPatienceMs));
+        QCOMPARE(atIdentified->size(), BOControlWidget::kButtonCount);
+        QCOMPARE(atIdentified->first(), QStringLiteral("BO 1"));
         QVERIFY(f.waitForConfiguration());
         QCOMPARE(buttonTexts(bo), QStringList({"Trip", "Close", "Alarm"}));
 
@@ -458,6 +467,9 @@ private slots:
 
     void faultRecordFromTheNavigationBar()
     {
+        // Written from the window's signals and the dialog steps.
+        QStringList busySeen;
+        QString busyAtList;
         MainWindowFixture f;
         const FaultRecordScript script = dfr::recordScript(2, 30, 20);
         f.relay.faultRecord = script;
@@ -466,7 +478,6 @@ private slots:
         QVERIFY(show(f, "dfr"));
 
         // The busy dialog as the page's busy signals leave it.
-        QStringList busySeen;
         connect(page, &DFRViewWidget::progressChange, f.window.get(), [&](int value) {
             if (value == 10 || value == 100)
                 busySeen << QStringLiteral("%1 %2 %3 %4")
@@ -476,7 +487,6 @@ private slots:
                                 .arg(f.window->busyDialog()->busyTimer().interval());
         });
         DialogUser user;
-        QString busyAtList;
         user.then([&](QWidget* dialog) {
             busyAtList = f.window->busyDialog()->isVisible() ? "shown" : "hidden";
             dfr::pickRow(1)(dialog);
@@ -490,7 +500,7 @@ private slots:
         QVERIFY(user.waitForSeen(1));
         QCOMPARE(user.seen[0].title, QStringLiteral("DFR"));
         QCOMPARE(busyAtList, QStringLiteral("hidden"));
-        QVERIFY(QTest::qWaitFor([&] { return busySeen.size() == 2; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return busySeen.size() == 2; }, kPatienceMs));
         QCOMPARE(busySeen, QStringList({"shown bar 10 600000", "hidden bar 100 600000"}));
         // The record stored and shown in the tab.
         QTRY_COMPARE_WITH_TIMEOUT(dfr::waveFiles().size(), 3, kPatienceMs);
@@ -511,19 +521,19 @@ private slots:
         auto* page = TestMainWindowPages::page<DFRViewWidget>(f, "dfr");
         QVERIFY(show(f, "dfr"));
 
-        DialogUser user;
         QStringList atQuestion;
+        DialogUser user;
         user.then(dfr::pickRow(1)).then([&](QWidget* dialog) {
             atQuestion << (f.window->busyDialog()->isVisible() ? "busy shown" : "busy gone")
                        << (f.window->isEnabled() ? "window enabled" : "window disabled");
             DialogUser::pressCancel(dialog);
         });
         dfr::tabAction(*page, QStringLiteral("Upload"))->trigger();
-        QVERIFY(user.waitForSeen(2, 20000));
+        QVERIFY(user.waitForSeen(2));
         QCOMPARE(user.seen[1].title, QStringLiteral("Disconnected"));
         QVERIFY(user.seen[1].text.startsWith(QStringLiteral("The device is not connected.")));
         QCOMPARE(atQuestion, QStringList({"busy gone", "window enabled"}));
-        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kPatienceMs));
         QVERIFY(!f.window->isConnected());
         QVERIFY(!f.window->busyDialog()->isVisible());
         QVERIFY(!f.window->busyLabel()->isAnimating());

@@ -1,6 +1,7 @@
 #include "GuiTestMain.h"
 #include "LogCapture.h"
 #include "MainWindowFixture.h"
+#include "Patience.h"
 #include "SingleInstanceGuard.h"
 #include "Translations.h"
 
@@ -35,7 +36,8 @@ private:
     QStringList standInRecord() const
     {
         QFile file(m_out);
-        if (!QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 10000) || !file.open(QIODevice::ReadOnly))
+        if (!QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, kPatienceMs)
+            || !file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     }
@@ -61,7 +63,7 @@ private:
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        guard.start(20000);
+        guard.start(kPatienceMs);
         return QCoreApplication::exec();
     }
 
@@ -88,12 +90,12 @@ private slots:
         QVERIFY(window);
         window->resize(900, 650);
         window->findChild<QAction*>("usbAction")->trigger();
-        QTest::qWait(50);
-        const QSize size = window->size();
         DialogUser user;
         user.then(DialogUser::pressOk);
         LogCapture log;
         QCOMPARE(runUntilExit(window->findChild<QAction*>("russianAction")), 0);
+        // The size the window had as it was left.
+        const QSize size = window->size();
 
         QCOMPARE(user.titles(), QStringList{"Restart Required"});
         const QStringList record = standInRecord();
@@ -173,7 +175,7 @@ private slots:
         window->hide();
         SingleInstanceGuard second(m_key);
         QVERIFY(!second.isPrimary());
-        QVERIFY(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return window->isVisible(); }, kPatienceMs));
     }
 };
 

@@ -35,7 +35,7 @@ QStringList upgradeLog(DeviceUpgradeWidget* window)
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-bool waitForUpgradeLog(DeviceUpgradeWidget* window, const QString& line, int timeoutMs = 5000)
+bool waitForUpgradeLog(DeviceUpgradeWidget* window, const QString& line, int timeoutMs = kPatienceMs)
 {
     return QTest::qWaitFor([&] { return upgradeLog(window).contains(line); }, timeoutMs);
 }
@@ -71,7 +71,7 @@ private:
         if (!f.window->tcpServer()->isListening())
             return false;
         f.peer.connectTo(MainWindow::kServerPort);
-        return QTest::qWaitFor([&] { return f.window->isConnected(); }, 10000) && f.waitForConfiguration();
+        return QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs) && f.waitForConfiguration();
     }
 
     // Device Upgrade with the confirm code; true once the upgrade window shows.
@@ -153,7 +153,7 @@ private slots:
 
         // The main window's link is closed; the disconnection asks nothing.
         QVERIFY(f.peer.waitForLink(false));
-        QVERIFY(QTest::qWaitFor([&] { return !f.window->isConnected(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f.window->isConnected(); }, kPatienceMs));
         QTest::qWait(500);
         QCOMPARE(user.titles(), QStringList{kCodePrompt});
         QCOMPARE(f.deviceLabel(), QStringLiteral("Disconnected"));
@@ -197,7 +197,7 @@ private slots:
         QTest::mouseClick(upgradeButton(upgrade, "testButton"), Qt::LeftButton);
         QVERIFY(waitForUpgradeLog(upgrade, QStringLiteral("Device is online!")));
         QTest::mouseClick(upgradeButton(upgrade, "downloadButton"), Qt::LeftButton);
-        QVERIFY(waitForUpgradeLog(upgrade, QStringLiteral("Download completed!"), 10000));
+        QVERIFY(waitForUpgradeLog(upgrade, QStringLiteral("Download completed!")));
         QTRY_VERIFY_WITH_TIMEOUT(upgradeButton(upgrade, "burnButton")->isEnabled(), kPatienceMs);
         QTest::mouseClick(upgradeButton(upgrade, "burnButton"), Qt::LeftButton);
         QVERIFY(waitForUpgradeLog(upgrade, QStringLiteral("Start programming!")));
@@ -227,7 +227,7 @@ private slots:
         f.pressConnect();
         QVERIFY(f.window->tcpServer()->isListening());
         f.peer.connectTo(MainWindow::kServerPort);
-        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->isConnected(); }, kPatienceMs));
         QVERIFY(f.waitForConfiguration());
         QCOMPARE(user.seen.size(), 2);
     }
