@@ -24,8 +24,9 @@
 namespace {
 
 // The countdown's step where its texts are checked: long enough that a
-// loaded machine does not hold a tick back past the attempt's time-out.
-constexpr int kTickMs = 250;
+// loaded machine does not hold a tick back past the attempt's time-out
+// (that tick's text would then never show).
+constexpr int kTickMs = 500;
 
 const QString kNoteTitle = QStringLiteral("Connection Failed");
 const QString kTimeoutTitle = QStringLiteral("Connection Timeout");
@@ -509,8 +510,6 @@ private slots:
         f.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
         f.form->setConnectTimeout(5, kTickMs);
-        QElapsedTimer clock;
-        clock.start();
         f.click(f.connect);
         const QString expected = QString("Connecting (%1s)").arg(5 - ticks);
         // Connected right at the tick that showed the text, however late the test looks.
@@ -530,8 +529,10 @@ private slots:
         QCOMPARE(f.connect->text(), QString("Connect"));
         QVERIFY(f.connect->isEnabled());
         QVERIFY(!f.form->isConnecting());
-        // No note, also past the time the attempt would have run out.
-        QTest::qWait(int(qMax<qint64>(100, 5 * kTickMs + 200 - clock.elapsed())));
+        // Nothing is left to fire: the form's own countdown and time-out have stopped.
+        for (const QTimer* timer : f.form->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY(!timer->isActive());
+        QTest::qWait(700);
         QCOMPARE(watcher.count(), 0);
         QCOMPARE(f.connect->text(), QString("Connect"));
     }

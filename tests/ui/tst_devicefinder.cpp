@@ -195,7 +195,7 @@ private slots:
         FinderFixture f;
         UdpBroadcaster* announcer = f.finder.broadcaster();
         // Steps long enough that a loaded machine holds no timer back by one of them.
-        f.finder.setSearchTime(6, 300);
+        f.finder.setSearchTime(6, 400);
         announcer->setInterval(100);
         connect(announcer, &UdpBroadcaster::dataSent, announcer, [&] { ++sent; });
         connect(announcer, &UdpBroadcaster::timeout, announcer, [&] {
@@ -221,14 +221,14 @@ private slots:
         QVERIFY(runningThen);
         QCOMPARE(statusThen, QString("Finding devices... 6 s remaining"));
         QVERIFY(searchingThen);
-        // The announcer ran on from its own start and stopped 1800 ms after
+        // The announcer ran on from its own start and stopped 2400 ms after
         // it, not after the second Find, while the countdown still ran; the
         // countdown ran its 6 steps anew. A timer fires up to 5% early.
         QVERIFY(announcerStoppedAt >= 0);
         QVERIFY(searchingAtThatStop);
-        QVERIFY2(announcerStoppedAt < foundAgainAt + 1710,
+        QVERIFY2(announcerStoppedAt < foundAgainAt + 2280,
                  qPrintable(QString("%1 ms, found again at %2 ms").arg(announcerStoppedAt).arg(foundAgainAt)));
-        QVERIFY2(searchStoppedAt >= foundAgainAt + 1710,
+        QVERIFY2(searchStoppedAt >= foundAgainAt + 2280,
                  qPrintable(QString("%1 ms, found again at %2 ms").arg(searchStoppedAt).arg(foundAgainAt)));
         QCOMPARE(f.status->text(), QString("Device search stopped."));
         // Sent every 100 ms, alternating, never started anew.
