@@ -100,12 +100,17 @@ void LogViewerWidget::openLog(const QString& filePath)
 bool LogViewerWidget::openAtPath(const QString& filePath)
 {
     auto file = std::make_unique<QFile>(filePath);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!openForReading(*file))
         return false;
     m_logFile = std::move(file);
     m_decoder.reset(QTextCodec::codecForLocale()->makeDecoder());
     m_readPosition = 0;
     return true;
+}
+
+bool LogViewerWidget::openForReading(QFile& file)
+{
+    return file.open(QIODevice::ReadOnly | QIODevice::Text);
 }
 
 void LogViewerWidget::refreshLog()

@@ -39,6 +39,11 @@ public slots:
     void refreshLog();
     void toggleRefresh();
 
+protected:
+    // Opens a file of the log for reading: the one open every file of the
+    // log goes through (a test makes it fail).
+    virtual bool openForReading(QFile& file);
+
 private:
     // The file at the log's path, open for reading, with a fresh decoder
     // and the read position at its start; false leaves everything as it was.

@@ -5,6 +5,7 @@
 #include "UdpBroadcaster.h"
 #include "UdpDeviceFinderWidget.h"
 
+#include <QAbstractItemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -74,4 +75,35 @@ struct FinderFixture
     QToolButton* startStop;
     QPushButton* select;
     QTableWidget* table;
+};
+
+// The texts the row of an address showed one after another, each read as
+// the table changes, however late the test looks: the waiting text stays
+// seen when the answer follows at once.
+class InfoTrail : public QObject
+{
+public:
+    InfoTrail(const FinderFixture& f, const QString& ip)
+        : m_f(f)
+        , m_ip(ip)
+    {
+        const QAbstractItemModel* model = f.table->model();
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { note(); });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { note(); });
+        note();
+    }
+
+    QStringList texts() const { return m_texts; }
+
+private:
+    void note()
+    {
+        const QString now = m_f.infoOf(m_ip);
+        if (!now.isEmpty() && (m_texts.isEmpty() || now != m_texts.last()))
+            m_texts << now;
+    }
+
+    const FinderFixture& m_f;
+    const QString m_ip;
+    QStringList m_texts;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Patience.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -32,7 +34,7 @@ public:
 
     QList<Seen> seen() const { return m_seen; }
     int count() const { return m_seen.size(); }
-    bool waitFor(int count, int timeoutMs = 5000) const
+    bool waitFor(int count, int timeoutMs = kPatienceMs) const
     {
         return QTest::qWaitFor([&] { return m_seen.size() >= count; }, timeoutMs);
     }

@@ -4,6 +4,7 @@
 #include "DeviceUpgradeWidget.h"
 #include "ModalDriver.h"
 #include "NetworkInterfaces.h"
+#include "Patience.h"
 #include "SettingsManager.h"
 #include "TcpServer.h"
 #include "UdpBroadcaster.h"
@@ -113,7 +114,7 @@ public:
         const QString text = logView()->toPlainText();
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     }
-    bool waitForLog(const QString& line, int timeoutMs = 5000) const
+    bool waitForLog(const QString& line, int timeoutMs = kPatienceMs) const
     {
         return QTest::qWaitFor([&] { return log().contains(line); }, timeoutMs);
     }
@@ -185,7 +186,7 @@ public:
         return true;
     }
 
-    bool waitForLinkUp(int timeoutMs = 5000) const
+    bool waitForLinkUp(int timeoutMs = kPatienceMs) const
     {
         return QTest::qWaitFor([&] { return log().contains(QStringLiteral("Connection established successfully.")); },
                                timeoutMs);

@@ -2,6 +2,7 @@
 #include "ConnectionManager.h"
 #include "GuiTestMain.h"
 #include "ModalWatcher.h"
+#include "Patience.h"
 #include "RelayPeer.h"
 #include "SerialConnection.h"
 #include "SettingsManager.h"
@@ -71,7 +72,8 @@ private slots:
         connect(&dialog, &ConnectionDialog::startConnecting, this,
                 [&](bool usingNetwork, const QString& addr, int baudRate, int) {
                     QVERIFY(!usingNetwork);
-                    link = new SerialConnection(addr, baudRate, 3000);
+                    // As long for the probe's reply as the test waits for it.
+                    link = new SerialConnection(addr, baudRate, kPatienceMs);
                     connect(link, &ConnectionInterface::connected, &dialog, [&] {
                         dialog.connectionWidget->onConnected();
                         dialog.close();
@@ -87,7 +89,7 @@ private slots:
         QCOMPARE(attempt.cpu, 5);
         QVERIFY(dialog.connectionWidget->isConnecting());
 
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.connectionWidget->isConnecting(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.connectionWidget->isConnecting(), kPatienceMs);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(peer.received().size(), 1);
         QCOMPARE(peer.received().first().bytes, RelayPeer::serialProbe());
@@ -118,7 +120,7 @@ private slots:
                 });
         ModalWatcher watcher;
         connectOver(dialog, path);
-        QVERIFY(watcher.waitFor(1, 5000));
+        QVERIFY(watcher.waitFor(1));
         QCOMPARE(watcher.seen().first().title, QString("Connection Timeout"));
         QVERIFY(watcher.seen().first().text.startsWith(
             "No response received. Please verify the connection and ensure the baud rate is correct."));

@@ -5,6 +5,7 @@
 #include "Patience.h"
 #include "SettingsManager.h"
 #include "SignalRecorder.h"
+#include "TextTrail.h"
 #include "Translations.h"
 
 #include <QComboBox>
@@ -21,6 +22,11 @@
 #include <QToolButton>
 
 namespace {
+
+// The countdown's step where its texts are checked: long enough that a
+// loaded machine does not hold a tick back past the attempt's time-out
+// (that tick's text would then never show).
+constexpr int kTickMs = 500;
 
 const QString kNoteTitle = QStringLiteral("Connection Failed");
 const QString kTimeoutTitle = QStringLiteral("Connection Timeout");
@@ -82,18 +88,20 @@ bool isRed(const QLineEdit* edit)
     return edit->styleSheet().contains(QLatin1String("#ffcccc"));
 }
 
-// The distinct texts the button shows, one after another, until done.
-QStringList buttonTexts(const QPushButton* button, const std::function<bool()>& done, int timeoutMs)
+// Every visible button and label of the form is as wide as its text needs.
+bool nothingCut(const ConnectionWidget* form)
 {
-    QStringList texts{button->text()};
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs) {
-        QTest::qWait(10);
-        if (button->text() != texts.last())
-            texts << button->text();
+    const QList<QAbstractButton*> buttons = form->findChildren<QAbstractButton*>();
+    for (const QAbstractButton* button : buttons) {
+        if (button->isVisible() && button->width() < button->sizeHint().width())
+            return false;
     }
-    return texts;
+    const QList<QLabel*> labels = form->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->isVisible() && label->width() < label->sizeHint().width())
+            return false;
+    }
+    return true;
 }
 
 QStringList countdownTexts(int from)
@@ -464,8 +472,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         f.click(f.connect);
-        const QStringList texts = buttonTexts(f.connect, [&] { return watcher.count() > 0; }, 20000);
-        QCOMPARE(texts, countdownTexts(15));
+        TextTrail trail(f.form, [&] { return f.connect->text(); });
+        QVERIFY(watcher.waitFor(1, 15000 + kPatienceMs));
+        QCOMPARE(trail.texts(), countdownTexts(15));
         QCOMPARE(watcher.count(), 1);
         QVERIFY(clock.elapsed() >= 14900);
         QCOMPARE(watcher.seen().first().title, kTimeoutTitle);
@@ -477,11 +486,12 @@ private slots:
     void shortCountdown()
     {
         Form f;
-        f.form->setConnectTimeout(4, 50);
+        f.form->setConnectTimeout(4, kTickMs);
         f.click(f.connect);
         QVERIFY(!f.connect->isEnabled());
-        const QStringList texts = buttonTexts(f.connect, [&] { return !f.form->isConnecting(); }, 5000);
-        QCOMPARE(texts, countdownTexts(4));
+        TextTrail trail(f.form, [&] { return f.connect->text(); });
+        QVERIFY(QTest::qWaitFor([&] { return !f.form->isConnecting(); }, kPatienceMs));
+        QCOMPARE(trail.texts(), countdownTexts(4));
         QVERIFY(f.connect->isEnabled());
     }
 
@@ -499,14 +509,29 @@ private slots:
         Form f;
         f.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
-        f.form->setConnectTimeout(5, 100);
+        f.form->setConnectTimeout(5, kTickMs);
         f.click(f.connect);
         const QString expected = QString("Connecting (%1s)").arg(5 - ticks);
-        QVERIFY(QTest::qWaitFor([&] { return f.connect->text() == expected; }, 2000));
-        f.dialog.connectionWidget->onConnected();
+        // Connected right at the tick that showed the text, however late the test looks.
+        bool connected = false;
+        TextTrail trail(f.form, [&] { return f.connect->text(); });
+        trail.onChange = [&](const QString& text) {
+            if (text != expected || connected)
+                return;
+            connected = true;
+            f.dialog.connectionWidget->onConnected();
+        };
+        if (f.connect->text() == expected) {
+            connected = true;
+            f.dialog.connectionWidget->onConnected();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return connected; }, kPatienceMs));
         QCOMPARE(f.connect->text(), QString("Connect"));
         QVERIFY(f.connect->isEnabled());
         QVERIFY(!f.form->isConnecting());
+        // Nothing is left to fire: the form's own countdown and time-out have stopped.
+        for (const QTimer* timer : f.form->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY(!timer->isActive());
         QTest::qWait(700);
         QCOMPARE(watcher.count(), 0);
         QCOMPARE(f.connect->text(), QString("Connect"));
@@ -537,7 +562,7 @@ private slots:
         f.click(f.connect);
         if (!visible)
             f.dialog.close();
-        QVERIFY(QTest::qWaitFor([&] { return !f.form->isConnecting(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !f.form->isConnecting(); }, kPatienceMs));
         QTest::qWait(100);
         if (text.isEmpty()) {
             QCOMPARE(watcher.count(), 0);
@@ -609,7 +634,9 @@ private slots:
         // adjustSize() keeps a window within two thirds of the screen.
         f.click(f.toggle);
         f.click(f.connect);
-        QTest::qWait(20);
+        // Until the longer texts are laid out; the checks below name what stays cut.
+        if (!QTest::qWaitFor([&] { return nothingCut(f.form); }, kPatienceMs))
+            qWarning("Texts still cut after the wait");
         const QList<QAbstractButton*> buttons = f.form->findChildren<QAbstractButton*>();
         for (const QAbstractButton* button : buttons) {
             if (button->isVisible())

@@ -9,7 +9,9 @@
 #include "RelayPeer.h"
 #include "ScriptedRelay.h"
 #include "SignalRecorder.h"
+#include "TextTrail.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -27,22 +29,15 @@ const QString kRelayInfo =
                       "CRC:48879 (BEEF H)");
 const QByteArray kIdentificationRequest = QByteArray::fromHex("14 81 05 01 FE 04 01 00");
 
-// A scripted relay with device address 1, answering after delayMs so the
-// waiting text can be seen first.
+// A scripted relay with device address 1.
 struct Relay
 {
-    explicit Relay(const QString& localAddress = QStringLiteral("127.0.0.1"), int delayMs = 300)
+    explicit Relay(const QString& localAddress = QStringLiteral("127.0.0.1"))
     {
         relay.address = 1;
         peer.setLocalAddress(QHostAddress(localAddress));
         peer.setFramer(PeerAsdu::requestLength);
-        RelayPeer::Responder scripted = relay.responder();
-        peer.setResponder([scripted, delayMs](const QByteArray& request) {
-            QList<PeerReply> replies = scripted(request);
-            if (!replies.isEmpty())
-                replies.first().delayMs += delayMs;
-            return replies;
-        });
+        peer.setResponder(relay.responder());
     }
 
     // Connects back on hearing the hello.
@@ -52,6 +47,15 @@ struct Relay
             return false;
         peer.setConnectBackOnHello(UdpBroadcaster::defaultHello(), UdpDeviceFinderWidget::kServerPort);
         return true;
+    }
+
+    // Takes the requests in, answers them only on answerHeld().
+    void holdAnswers() { peer.setSilent(true); }
+    void answerHeld()
+    {
+        RelayPeer::Responder scripted = relay.responder();
+        for (const PeerFrame& request : peer.received())
+            peer.sendReplies(scripted(request.bytes));
     }
 
     ScriptedRelay relay;
@@ -76,6 +80,7 @@ private slots:
         Relay relay;
         QVERIFY(relay.answerHello());
         FinderFixture f;
+        InfoTrail trail(f, "127.0.0.1");
         SignalRecorder finderSignals(&f.finder);
         f.find();
         QVERIFY(f.finder.isSearching());
@@ -86,8 +91,8 @@ private slots:
 
         QVERIFY(relay.peer.waitForAnnouncements(1));
         QCOMPARE(relay.peer.announcements().first().bytes, UdpBroadcaster::defaultHello());
-        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kWaiting, kPatienceMs);
         QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
+        QCOMPARE(trail.texts(), QStringList({kWaiting, kRelayInfo}));
         QCOMPARE(f.table->rowCount(), 1);
         QCOMPARE(relay.peer.received().size(), 1);
         QCOMPARE(relay.peer.received().first().bytes, kIdentificationRequest);
@@ -103,9 +108,10 @@ private slots:
         FinderFixture f;
         f.find();
         QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
+        InfoTrail trail(f, "127.0.0.2");
         second.peer.connectTo(UdpDeviceFinderWidget::kServerPort);
-        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.2"), kWaiting, kPatienceMs);
         QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.2"), kRelayInfo, kPatienceMs);
+        QCOMPARE(trail.texts(), QStringList({kWaiting, kRelayInfo}));
         QCOMPARE(f.table->rowCount(), 2);
         QCOMPARE(f.rowOf("127.0.0.1"), 0);
         QCOMPARE(f.rowOf("127.0.0.2"), 1);
@@ -148,9 +154,10 @@ private slots:
 
         // Connects again, as after a restart of the device.
         relay.peer.clearReceived();
+        InfoTrail trail(f, "127.0.0.1");
         relay.peer.connectTo(UdpDeviceFinderWidget::kServerPort);
-        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kWaiting, kPatienceMs);
-        QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(trail.texts().size() == 3, kPatienceMs);
+        QCOMPARE(trail.texts(), QStringList({kRelayInfo, kWaiting, kRelayInfo}));
         QCOMPARE(f.table->rowCount(), 1);
         QCOMPARE(relay.peer.received().size(), 1);
         f.finder.stopDeviceSearch();
@@ -158,13 +165,16 @@ private slots:
 
     void answerAfterTheSearchStoppedStillFillsTheRow()
     {
-        Relay relay(QStringLiteral("127.0.0.1"), 500);
+        Relay relay;
+        relay.holdAnswers();
         QVERIFY(relay.answerHello());
         FinderFixture f;
         f.find();
+        QVERIFY(relay.peer.waitForReceived(1));
         QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kWaiting, kPatienceMs);
         f.finder.stopDeviceSearch();
         QVERIFY(!f.finder.server()->isListening());
+        relay.answerHeld();
         QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
     }
 
@@ -172,24 +182,57 @@ private slots:
     {
         Relay relay;
         QVERIFY(relay.peer.listenAnnouncements(UdpBroadcaster::kPort));
+        // What happened when, each noted as it happened.
+        QElapsedTimer clock;
+        int sent = 0;
+        qint64 foundAgainAt = -1;
+        bool runningThen = false;
+        QString statusThen;
+        bool searchingThen = false;
+        qint64 announcerStoppedAt = -1;
+        bool searchingAtThatStop = false;
+        qint64 searchStoppedAt = -1;
         FinderFixture f;
-        f.finder.setSearchTime(6, 200);
-        f.finder.broadcaster()->setInterval(100);
+        UdpBroadcaster* announcer = f.finder.broadcaster();
+        // Steps long enough that a loaded machine holds no timer back by one of them.
+        f.finder.setSearchTime(6, 400);
+        announcer->setInterval(100);
+        connect(announcer, &UdpBroadcaster::dataSent, announcer, [&] { ++sent; });
+        connect(announcer, &UdpBroadcaster::timeout, announcer, [&] {
+            announcerStoppedAt = clock.elapsed();
+            searchingAtThatStop = f.finder.isSearching();
+        });
+        connect(&f.finder, &UdpDeviceFinderWidget::stopSearch, &f.finder, [&] { searchStoppedAt = clock.elapsed(); });
+        clock.start();
         f.find();
-        const QStringList late{"Finding devices... 3 s remaining", "Finding devices... 2 s remaining",
-                               "Finding devices... 1 s remaining"};
-        QVERIFY(QTest::qWaitFor([&] { return late.contains(f.status->text()); }, 5000));
-        QVERIFY(f.finder.broadcaster()->isRunning());
-        f.find();
-        QCOMPARE(f.status->text(), QString("Finding devices... 6 s remaining"));
-        QVERIFY(f.finder.isSearching());
-        // The announcer ran on from its own start and stops 1200 ms after it,
-        // while the countdown still runs.
-        QVERIFY(QTest::qWaitFor([&] { return !f.finder.broadcaster()->isRunning(); }, 5000));
-        QTest::qWait(300);
-        QVERIFY(f.finder.isSearching());
-        QTRY_COMPARE_WITH_TIMEOUT(f.status->text(), QString("Device search stopped."), kPatienceMs);
+        // Find again right at the tick that shows 3 s left.
+        TextTrail trail(&f.finder, [&] { return f.status->text(); });
+        trail.onChange = [&](const QString& text) {
+            if (foundAgainAt >= 0 || text != QLatin1String("Finding devices... 3 s remaining"))
+                return;
+            runningThen = announcer->isRunning();
+            foundAgainAt = clock.elapsed();
+            f.find();
+            statusThen = f.status->text();
+            searchingThen = f.finder.isSearching();
+        };
+        QVERIFY(QTest::qWaitFor([&] { return searchStoppedAt >= 0; }, kPatienceMs));
+        QVERIFY(foundAgainAt >= 0);
+        QVERIFY(runningThen);
+        QCOMPARE(statusThen, QString("Finding devices... 6 s remaining"));
+        QVERIFY(searchingThen);
+        // The announcer ran on from its own start and stopped 2400 ms after
+        // it, not after the second Find, while the countdown still ran; the
+        // countdown ran its 6 steps anew. A timer fires up to 5% early.
+        QVERIFY(announcerStoppedAt >= 0);
+        QVERIFY(searchingAtThatStop);
+        QVERIFY2(announcerStoppedAt < foundAgainAt + 2280,
+                 qPrintable(QString("%1 ms, found again at %2 ms").arg(announcerStoppedAt).arg(foundAgainAt)));
+        QVERIFY2(searchStoppedAt >= foundAgainAt + 2280,
+                 qPrintable(QString("%1 ms, found again at %2 ms").arg(searchStoppedAt).arg(foundAgainAt)));
+        QCOMPARE(f.status->text(), QString("Device search stopped."));
         // Sent every 100 ms, alternating, never started anew.
+        QVERIFY(relay.peer.waitForAnnouncements(sent));
         const QList<PeerFrame> heard = relay.peer.announcements();
         QVERIFY(heard.size() >= 6);
         for (int i = 0; i < heard.size(); ++i)
@@ -202,15 +245,9 @@ private slots:
         SignalRecorder finderSignals(&f.finder);
         f.finder.setSearchTime(4, 50);
         f.find();
-        QStringList texts{f.status->text()};
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (f.status->text() != texts.last())
-                    texts << f.status->text();
-                return !f.finder.isSearching();
-            },
-            3000));
-        QCOMPARE(texts, QStringList({"Finding devices... 4 s remaining", "Finding devices... 3 s remaining",
+        TextTrail trail(&f.finder, [&] { return f.status->text(); });
+        QVERIFY(QTest::qWaitFor([&] { return !f.finder.isSearching(); }, kPatienceMs));
+        QCOMPARE(trail.texts(), QStringList({"Finding devices... 4 s remaining", "Finding devices... 3 s remaining",
                                      "Finding devices... 2 s remaining", "Finding devices... 1 s remaining",
                                      "Device search stopped."}));
         QCOMPARE(f.startStop->text(), QString("Start"));
@@ -305,7 +342,7 @@ private slots:
             "Closing the window will stop searching for devices. Do you want to continue?"));
         QCOMPARE(f.finder.isVisible(), !accept);
         QCOMPARE(f.finder.isSearching(), !accept);
-        QCOMPARE(relay.peer.waitForLink(false, accept ? 5000 : 200), accept);
+        QCOMPARE(relay.peer.waitForLink(false, accept ? kPatienceMs : 200), accept);
         if (accept) {
             QTRY_COMPARE_WITH_TIMEOUT(f.table->rowCount(), 0, kPatienceMs);
             return;
@@ -326,7 +363,7 @@ private slots:
         f.find();
         std::vector<std::unique_ptr<Relay>> relays;
         for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
-            relays.push_back(std::make_unique<Relay>(QString::fromLatin1(address), 0));
+            relays.push_back(std::make_unique<Relay>(QString::fromLatin1(address)));
             relays.back()->peer.connectTo(UdpDeviceFinderWidget::kServerPort);
             if (relays.size() < 3)
                 QTRY_COMPARE_WITH_TIMEOUT(f.finder.deviceSocketCount(), int(relays.size()), kPatienceMs);

@@ -2,6 +2,7 @@
 #include "GuiTestMain.h"
 #include "ModalWatcher.h"
 #include "Patience.h"
+#include "TextTrail.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -112,14 +113,8 @@ private slots:
     void realMinuteOfSearchAndAnUnansweredQuestion()
     {
         OffPorts f;
-        QStringList texts;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, this, [&] {
-            if (texts.isEmpty() || f.status->text() != texts.last())
-                texts << f.status->text();
-        });
         f.find();
-        sampler.start(10);
+        TextTrail trail(&f.finder, [&] { return f.status->text(); });
         QVERIFY(f.finder.isSearching());
         QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
 
@@ -136,13 +131,12 @@ private slots:
         QVERIFY(f.finder.isSearching());
         QVERIFY(f.finder.broadcaster()->isRunning());
 
-        QVERIFY(QTest::qWaitFor([&] { return !f.finder.isSearching(); }, 65000));
-        QTest::qWait(20);
+        QVERIFY(QTest::qWaitFor([&] { return !f.finder.isSearching(); }, 60000 + kPatienceMs));
         QStringList expected;
         for (int s = 60; s >= 1; --s)
             expected << QString("Finding devices... %1 s remaining").arg(s);
         expected << "Device search stopped.";
-        QCOMPARE(texts, expected);
+        QCOMPARE(trail.texts(), expected);
         QTRY_VERIFY_WITH_TIMEOUT(!f.finder.broadcaster()->isRunning(), kPatienceMs);
         QVERIFY(f.finder.isVisible());
     }

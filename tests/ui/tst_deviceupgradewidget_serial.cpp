@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 using Step = UpgradePeer::Step;
@@ -16,8 +17,6 @@ Q_DECLARE_METATYPE(UpgradePeer::Fault)
 namespace {
 
 const QString kEstablished = QStringLiteral("Connection established successfully.");
-// Short, so a silent device does not hold the link's thread long.
-constexpr int kShortReadTimeoutMs = 300;
 
 QList<int> commands(const UpgradePeer& peer)
 {
@@ -117,7 +116,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         w.click(w.button("testButton"));
-        QVERIFY(w.waitForLog("Device is online!", 10000));
+        QVERIFY(w.waitForLog("Device is online!"));
         QVERIFY(clock.elapsed() >= 3900);
         QVERIFY(w.log().contains(QStringLiteral("FD E1 59 45 53")));
         QCOMPARE(w.enabledButtons(), QString("select test"));
@@ -132,14 +131,14 @@ private slots:
         UpgradePeer peer(0xFD);
         const QString port = peer.openSerial();
         QVERIFY(!port.isEmpty());
-        UpgradeWindow w(UdpBroadcaster::kIntervalMs, kShortReadTimeoutMs);
+        UpgradeWindow w;
         QVERIFY(w.show());
         LogCapture messages;
         w.window->onStartConecting(false, "/nonexistent/ttyZ9", 38400, 1);
         // Waits without turning the event loop: the failure stays queued for the window.
         QElapsedTimer clock;
         clock.start();
-        while (!messages.contains(QtWarningMsg, "Failed to open port /nonexistent/ttyZ9") && clock.elapsed() < 5000)
+        while (!messages.contains(QtWarningMsg, "Failed to open port /nonexistent/ttyZ9") && clock.elapsed() < kPatienceMs)
             QThread::msleep(5);
         QVERIFY(messages.contains(QtWarningMsg, "Failed to open port /nonexistent/ttyZ9"));
         w.window->onStartConecting(false, port, 38400, 1);
@@ -165,7 +164,7 @@ private slots:
         UpgradePeer peer(0xFD);
         const QString port = peer.openSerial();
         QVERIFY(!port.isEmpty());
-        UpgradeWindow w(UdpBroadcaster::kIntervalMs, kShortReadTimeoutMs);
+        UpgradeWindow w;
         QVERIFY(w.show());
         w.window->onStartConecting(false, port, 38400, cpu);
         QVERIFY(w.waitForLinkUp());
@@ -198,7 +197,11 @@ private slots:
         peer.setFault(step, 0, fault);
         const QString port = peer.openSerial();
         QVERIFY(!port.isEmpty());
-        UpgradeWindow w(UdpBroadcaster::kIntervalMs, kShortReadTimeoutMs);
+        // The link waits the real 15 s for each reply.
+        UpgradeWindow w;
+        // At the end the device goes away, so the link is not left waiting
+        // out a reply that never comes.
+        auto release = qScopeGuard([&] { peer.relay().dropLink(); });
         QVERIFY(w.show());
         QVERIFY(w.selectFile(m_path));
         if (fault == Fault::Drop)
@@ -251,7 +254,8 @@ private slots:
         peer.setFault(Step::Data, 0, Fault::Silent);
         const QString port = peer.openSerial();
         QVERIFY(!port.isEmpty());
-        UpgradeWindow w(UdpBroadcaster::kIntervalMs, kShortReadTimeoutMs);
+        UpgradeWindow w;
+        auto release = qScopeGuard([&] { peer.relay().dropLink(); });
         QVERIFY(w.show());
         QVERIFY(w.selectFile(m_path));
         QVERIFY(w.pressConnectSerial(port));
@@ -259,6 +263,10 @@ private slots:
         w.click(w.button("downloadButton"));
         QTRY_COMPARE_WITH_TIMEOUT(peer.count(Step::Data), 1, kPatienceMs);
         QCOMPARE(w.progressBar()->value(), 100);
+        // The close waits for the link, which waits for the reply; the device
+        // going away a moment later ends that wait. Going away before the
+        // close, it is news of a link the close has dropped.
+        peer.relay().sendReplies({PeerReply{QByteArray(), 200, 1, 0, true}});
         QVERIFY(w.window->close());
         QCOMPARE(w.finished, 1);
         QTest::qWait(200);

@@ -5,12 +5,15 @@
 #include "Patience.h"
 #include "UpgradeWindowFixture.h"
 
+#include "ConnectionManager.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 
 using Step = UpgradePeer::Step;
@@ -44,7 +47,7 @@ int countMatching(const QStringList& lines, const QString& pattern)
 }
 
 // Waits without turning the test's event loop, so the window accepts nothing meanwhile.
-bool waitInPeerThread(const std::function<bool()>& done, int timeoutMs = 5000)
+bool waitInPeerThread(const std::function<bool()>& done, int timeoutMs = kPatienceMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -175,7 +178,7 @@ private slots:
         QVERIFY(w.show());
         QVERIFY(w.pressConnectEthernet());
         QVERIFY(w.announcer->isRunning());
-        QVERIFY(w.waitForLinkUp(5000));
+        QVERIFY(w.waitForLinkUp());
 
         const QStringList atLinkUp = w.log();
         const int up = atLinkUp.indexOf(kEstablished);
@@ -206,7 +209,7 @@ private slots:
 
         w.click(w.button("downloadButton"));
         QCOMPARE(w.enabledButtons(), QString());
-        QVERIFY(w.waitForLog("Download completed!", 10000));
+        QVERIFY(w.waitForLog("Download completed!"));
         QCOMPARE(w.progress, QList<int>({44, 88, 100}));
         QCOMPARE(w.enabledButtons(), QString("test burn"));
         QVERIFY(w.window->isVisible());
@@ -336,7 +339,7 @@ private slots:
         QVERIFY(w.waitForLinkUp());
         QCOMPARE(w.enabledButtons(), QString("select test download"));
         w.click(w.button("downloadButton"));
-        QVERIFY(w.waitForLog("Download completed!", 10000));
+        QVERIFY(w.waitForLog("Download completed!"));
         QCOMPARE(again.receivedData(), upgradeImage());
         QVERIFY(again.problems().isEmpty());
         QCOMPARE(w.dialogs.lines(), QStringList({srecFileDialog()}));
@@ -349,15 +352,22 @@ private slots:
         UpgradePeer peer(1);
         QVERIFY(peer.loadImage(m_path));
         QVERIFY(peer.listenForHello(UdpBroadcaster::kPort, Upgrade::kListenPort));
+        // Set in the link's thread, so declared before the window that owns the link.
+        std::atomic<int> answers{0};
         UpgradeWindow w(50);
         QVERIFY(w.show());
         QVERIFY(w.selectFile(m_path));
         QVERIFY(w.pressConnectEthernet());
         QVERIFY(w.waitForLinkUp());
+        auto* manager = w.window->findChild<ConnectionManager*>();
+        QVERIFY(manager);
+        QCOMPARE(manager->connectionIds().size(), 1);
+        QObject::connect(manager->connection(manager->connectionIds().first()), &ConnectionInterface::dataReceived,
+                         [&answers] { ++answers; });
         w.click(w.button("downloadButton"));
-        // The first packet goes out and is answered while the window does not look.
-        QVERIFY(waitInPeerThread([&] { return peer.count(Step::Data) == 1; }));
-        QThread::msleep(100);
+        // The first packet goes out and is answered while the window does not
+        // look: the link has passed the answer on before the close.
+        QVERIFY(waitInPeerThread([&] { return peer.count(Step::Data) == 1 && answers > 0; }));
         QVERIFY(w.window->close());
         QTest::qWait(200);
         QVERIFY2(w.log().isEmpty(), qPrintable(w.log().join('\n')));

@@ -76,6 +76,28 @@ bool wholeLineRed(const QTextBlock& block)
     return false;
 }
 
+// A viewer whose next opens fail, as an open refused for a moment would:
+// the file is there all the while, and any other open of it works.
+class RefusingViewer : public LogViewerWidget
+{
+public:
+    using LogViewerWidget::LogViewerWidget;
+
+    int refusals = 0; // opens still to refuse
+    int opens = 0;    // opens asked for
+
+protected:
+    bool openForReading(QFile& file) override
+    {
+        ++opens;
+        if (refusals > 0) {
+            --refusals;
+            return false;
+        }
+        return LogViewerWidget::openForReading(file);
+    }
+};
+
 } // namespace
 
 class TestLogViewer : public QObject
@@ -98,6 +120,7 @@ private slots:
     void pauseAndResume();
     void followsAMovedAsideLog();
     void newLogThatDoesNotOpenAtFirst();
+    void newLogWhoseOpenFailsOnce();
     void followsTheLogHandler();
     void realRefreshInterval();
 
@@ -447,6 +470,33 @@ void TestLogViewer::newLogThatDoesNotOpenAtFirst()
     QCOMPARE(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1\nnew 2"));
 }
 
+// The new file at the log's path is a plain file that any probe opens, but
+// the viewer's own open of it fails once: the viewer still holds the old
+// file, opens the new one at the next refresh and follows it.
+void TestLogViewer::newLogWhoseOpenFailsOnce()
+{
+    QVERIFY(appendTo(m_path, "old 1\n"));
+    RefusingViewer viewer(nullptr, 20);
+    viewer.openLog(m_path);
+    QCOMPARE(viewer.opens, 1);
+    QSignalSpy ticks(viewer.refreshTimer(), &QTimer::timeout);
+    QVERIFY(appendTo(m_path, "old 2\n"));
+    QVERIFY(QFile::rename(m_path, m_dir->filePath(QStringLiteral("logs/app_20240305_140709.log"))));
+    QVERIFY(appendTo(m_path, "new 1\n"));
+    viewer.refusals = 1;
+    QTRY_COMPARE_WITH_TIMEOUT(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1"), kPatienceMs);
+    // The refused open and the one at the next refresh.
+    QCOMPARE(viewer.refusals, 0);
+    QCOMPARE(viewer.opens, 3);
+
+    QVERIFY(appendTo(m_path, "new 2\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1\nnew 2"), kPatienceMs);
+    const int followed = ticks.count();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= followed + 3, kPatienceMs);
+    QCOMPARE(shown(viewer), QStringLiteral("old 1\nold 2\nnew 1\nnew 2"));
+    QCOMPARE(viewer.opens, 3);
+}
+
 // The real handler in a temporary working directory, as the program runs:
 // the viewer opens the relative path and goes on with the new file once the
 // handler has moved the full one aside.
@@ -509,13 +559,20 @@ void TestLogViewer::followsTheLogHandler()
 void TestLogViewer::realRefreshInterval()
 {
     QVERIFY(appendTo(m_path, "start\n"));
-    LogViewerWidget viewer;
-    viewer.openLog(m_path);
+    // When each refresh of the timer ran and whether it showed the line, noted as it ran.
     QElapsedTimer clock;
+    QList<QPair<qint64, bool>> refreshes;
+    LogViewerWidget viewer;
+    connect(viewer.refreshTimer(), &QTimer::timeout, &viewer, [&] {
+        refreshes << qMakePair(clock.elapsed(), shown(viewer).endsWith(QStringLiteral("ticked")));
+    });
+    viewer.openLog(m_path);
     clock.start();
     QVERIFY(appendTo(m_path, "ticked\n"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown(viewer).endsWith(QStringLiteral("ticked")), 4500);
-    QVERIFY2(clock.elapsed() >= 2500, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty(), kPatienceMs);
+    // The first refresh shows it, no sooner than the interval after the opening.
+    QVERIFY(refreshes.first().second);
+    QVERIFY2(refreshes.first().first >= 2500, qPrintable(QString::number(refreshes.first().first)));
 }
 
 ZEVO_GUI_TEST_MAIN(TestLogViewer)
