@@ -46,6 +46,20 @@ void StatusGroupModel::updateStates(const QList<Status>& states)
     }
 }
 
+void StatusGroupModel::removeIoa(int ioa)
+{
+    QList<Status> items = m_group.items();
+    for (int row = 0; row < items.size(); ++row) {
+        if (items.at(row).ioa() != ioa)
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        items.removeAt(row);
+        m_group.setItems(items);
+        endRemoveRows();
+        return;
+    }
+}
+
 void StatusGroupModel::clear()
 {
     beginResetModel();

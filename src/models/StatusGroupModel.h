@@ -22,6 +22,8 @@ public:
     // Rows keyed by their ioa, in ascending order: each state replaces the
     // row of its ioa or is inserted in its place; other rows stay.
     void updateStates(const QList<Status>& states);
+    // Removes the row of ioa, if there is one.
+    void removeIoa(int ioa);
     // Empties the records; the description stays.
     void clear();
 

@@ -1,5 +1,7 @@
 #include "BIViewWidget.h"
 
+#include <algorithm>
+
 #include "BoolTextDelegate.h"
 #include "ConnectionManager.h"
 #include "DescRenameModel.h"
@@ -194,24 +196,37 @@ void BIViewWidget::onUpdateData()
 
 // A device may answer an interrogation in several ASDUs, and a spontaneous
 // answer carries the inputs that changed: each answer sets the rows of its
-// entries and leaves the others. The table holds at most one row per name.
+// entries and leaves the others. The table holds at most one row per name;
+// a full table makes room for a named entry by dropping the row of an
+// unnamed one that an earlier answer left.
 void BIViewWidget::onYaoXinValueReady(QStringList indexes, QStringList values)
 {
     const QDateTime now = QDateTime::currentDateTime();
+    const int names = G_digitalConfigs.size();
+    const auto named = [names](int entry) { return entry >= 1 && entry <= names; };
     QList<Status> states;
-    QSet<int> shown;
+    QList<int> shown;
     for (int row = 0; row < m_stateModel->rowCount(); ++row)
         shown << m_stateModel->index(row, 0).data(StatusGroupModel::IoaRole).toInt();
+    QSet<int> answered;
     for (int i = 0; i < values.size(); ++i) {
         const int entry = indexes.value(i).toInt();
         if (!shown.contains(entry)) {
-            if (shown.size() >= G_digitalConfigs.size())
-                continue;
+            if (shown.size() >= names) {
+                if (!named(entry))
+                    continue;
+                const auto stale = std::find_if(shown.begin(), shown.end(),
+                                                [&](int row) { return !named(row) && !answered.contains(row); });
+                if (stale == shown.end())
+                    continue;
+                m_stateModel->removeIoa(*stale);
+                shown.erase(stale);
+            }
             shown << entry;
         }
+        answered << entry;
         Status state;
-        state.setDesc(entry >= 1 && entry <= G_digitalConfigs.size() ? G_digitalConfigs.at(entry - 1).name
-                                                                     : QString());
+        state.setDesc(named(entry) ? G_digitalConfigs.at(entry - 1).name : QString());
         // Double point 1 is the input at rest; any other value shows it active.
         state.setValue(values.at(i).toUInt() != 1);
         state.setIoa(entry);

@@ -60,6 +60,15 @@ void setInputNames(const QStringList& names)
         G_digitalConfigs << Digital{name};
 }
 
+// The entry of each row, top to bottom.
+QList<int> shownEntries(const QTableView* view)
+{
+    QList<int> entries;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        entries << view->model()->index(row, 0).data(Qt::UserRole + 1).toInt();
+    return entries;
+}
+
 QElapsedTimer startedClock()
 {
     QElapsedTimer clock;
@@ -373,11 +382,53 @@ private slots:
         f.bench.peer.send(PeerAsdu::generic(uchar(cause), ScriptedRelay::kAddress, 0x00, 0x00, items));
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, kPatienceMs);
         QCOMPARE(tableTexts(f.page.displayView()), rows);
-        QList<int> shown;
-        for (int row = 0; row < f.page.displayView()->model()->rowCount(); ++row)
-            shown << f.page.displayView()->model()->index(row, 0).data(Qt::UserRole + 1).toInt();
-        QCOMPARE(shown, entries);
+        QCOMPARE(shownEntries(f.page.displayView()), entries);
         QVERIFY(f.bench.requests().isEmpty());
+    }
+
+    // Three names, so three rows at most. A row of an entry without a name
+    // that an earlier answer left gives way to a named entry; within one
+    // answer the first entries take the rows.
+    void unnamedEntriesGiveWayToNamedOnes_data()
+    {
+        QTest::addColumn<QList<Inputs>>("answers");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("entries");
+
+        const Inputs all{{1, 2}, {2, 1}, {3, 2}};
+        const QStringList named{"BI one|true", "BI two|false", "BI three|true"};
+        QTest::newRow("a spontaneous unnamed entry, then the interrogation")
+            << QList<Inputs>{{{7, 2}}, all} << named << QList<int>{1, 2, 3};
+        QTest::newRow("two unnamed entries fill the table, then the interrogation")
+            << QList<Inputs>{{{0, 2}, {9, 2}, {1, 1}}, all} << named << QList<int>{1, 2, 3};
+        QTest::newRow("an unnamed entry in the same answer keeps its row")
+            << QList<Inputs>{{{0, 2}, {1, 2}, {2, 1}, {3, 2}}} << QStringList{"|true", "BI one|true", "BI two|false"}
+            << QList<int>{0, 1, 2};
+        QTest::newRow("an unnamed entry finds no room in a full table")
+            << QList<Inputs>{all, {{8, 2}}} << named << QList<int>{1, 2, 3};
+    }
+
+    void unnamedEntriesGiveWayToNamedOnes()
+    {
+        QFETCH(QList<Inputs>, answers);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, entries);
+        setInputNames({"BI one", "BI two", "BI three"});
+        Fixture f;
+        QVERIFY(f.connect());
+        QAbstractItemModelTester tester(f.page.displayView()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy answered(&f.bench.engine, &IEC103MessageDispatcher::yaoXinValuesReady);
+        for (const Inputs& inputs : answers) {
+            QList<PeerAsdu::Item> items;
+            for (const auto& input : inputs)
+                items << PeerAsdu::doublePoint(8, input.first, 1, input.second);
+            f.bench.peer.send(PeerAsdu::generic(0x01, ScriptedRelay::kAddress, 0x00, 0x00, items));
+            const int count = answered.size() + 1;
+            QTRY_COMPARE_WITH_TIMEOUT(answered.size(), count, kPatienceMs);
+        }
+        QCOMPARE(tableTexts(f.page.displayView()), rows);
+        QCOMPARE(shownEntries(f.page.displayView()), entries);
     }
 
     // The device answers the interrogation in several ASDUs: neither the
