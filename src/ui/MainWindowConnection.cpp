@@ -277,7 +277,8 @@ void MainWindow::onDeviceInfoReady(const QString& name, const QString& version, 
 
     m_connectionManager->sendData(m_linkId, m_engine->buildReadProtectDescRequest());
 
-    m_connectButton->setText(name);
+    // An "&" of the model is shown, not taken for a shortcut.
+    m_connectButton->setText(QString(name).replace(QLatin1Char('&'), QLatin1String("&&")));
     m_deviceLabel->setText(
         UdpDeviceFinderWidget::deviceInfoLine(tr("Device Model"), name, tr("Program Version"), version, crc));
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QKeySequence>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -232,13 +233,14 @@ private slots:
     }
 
     // Markup in the identification answer is shown as it stands in the
-    // status bar, neither restyling it nor loading the picture.
+    // status bar, neither restyling it nor loading the picture; an "&" is
+    // shown on the Connect button.
     void deviceTextsShowAsTheyStand()
     {
         QTemporaryDir pictures;
         QVERIFY(pictures.isValid());
         MainWindowFixture f;
-        f.relay.model = MarkupTexts::model();
+        f.relay.model = MarkupTexts::model() + QStringLiteral("&Y");
         f.relay.version = MarkupTexts::version(pictures.path());
         f.window->show();
         QVERIFY(f.connectTcp());
@@ -247,7 +249,10 @@ private slots:
         QCOMPARE(device->text(), UdpDeviceFinderWidget::deviceInfoText(f.relay.model, f.relay.version, 0xBEEF));
         QVERIFY(MarkupTexts::labelShowsAsItStands(device));
         QVERIFY(MarkupTexts::labelShowsAsItStands(f.window->findChild<QLabel*>("peerLabel")));
-        QCOMPARE(f.window->connectButton()->text(), f.relay.model);
+        // The button shows the model whole, with no shortcut taken from an "&" in it.
+        const QString button = f.window->connectButton()->text();
+        QCOMPARE(QString(button).replace(QLatin1String("&&"), QLatin1String("&")), f.relay.model);
+        QVERIFY(QKeySequence::mnemonic(button).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!f.window->busyDialog()->isVisible(), kPatienceMs);
     }
 
