@@ -115,9 +115,19 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir m_temp;
+
 private slots:
     void initTestCase()
     {
+        // A temporary folder of this run for the single-instance names of
+        // the copies it starts (and for theirs, since they inherit it): a
+        // copy the user runs, or another tree's tests, neither blocks nor
+        // is blocked by them.
+        QVERIFY(m_temp.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+        QCOMPARE(QDir::tempPath(), m_temp.path());
         // The log the log viewer of this process's window opens.
         QDir::setCurrent(QCoreApplication::applicationDirPath());
         QDir().mkpath(QStringLiteral("logs"));
