@@ -7,9 +7,13 @@
 #include "TcpServer.h"
 
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <memory>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -27,6 +31,37 @@ int totalBytes(const QList<PeerFrame>& frames)
         n += frame.bytes.size();
     return n;
 }
+
+// Holds the event loop of a link's thread from when it gets there until
+// release() or the end of the scope.
+class HeldThread
+{
+public:
+    explicit HeldThread(QObject* context)
+    {
+        QMetaObject::invokeMethod(
+            context, [entered = m_entered, go = m_go] {
+                entered->release();
+                go->acquire();
+            },
+            Qt::QueuedConnection);
+    }
+    ~HeldThread() { release(); }
+    HeldThread(const HeldThread&) = delete;
+    HeldThread& operator=(const HeldThread&) = delete;
+
+    bool waitHeld() { return m_entered->tryAcquire(1, kPatienceMs); }
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_go->release();
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_entered = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> m_go = std::make_shared<QSemaphore>();
+    bool m_released = false;
+};
 } // namespace
 
 class TestTcpConnection : public QObject
@@ -50,7 +85,7 @@ private:
     {
         QSignalSpy descriptors(&server, &TcpServer::nextDescriptor);
         peer.connectTo(server.serverPort());
-        if (!descriptors.wait(5000))
+        if (!descriptors.wait(kPatienceMs))
             return -1;
         return descriptors.first().first().value<qintptr>();
     }
@@ -91,30 +126,40 @@ private slots:
     {
         QTest::addColumn<int>("gatherGapMs");
         QTest::addColumn<QList<PeerReply>>("writes");
+        QTest::addColumn<bool>("apart"); // each write after the link passed on the one before
         QTest::addColumn<QList<QByteArray>>("chunks");
         const int real = TcpConnection::kGatherGapMs;
         QTest::newRow("two asdus in one write")
-            << real << QList<PeerReply>{{kAsduA + kAsduB}} << QList<QByteArray>{kAsduA + kAsduB};
+            << real << QList<PeerReply>{{kAsduA + kAsduB}} << false << QList<QByteArray>{kAsduA + kAsduB};
         // A gap longer than the default, so that a busy machine cannot split the burst.
         QTest::newRow("pieces closer than the gap")
-            << 300 << QList<PeerReply>{{kAsduA, 0, 4, 20}} << QList<QByteArray>{kAsduA};
+            << 300 << QList<PeerReply>{{kAsduA, 0, 4, 20}} << false << QList<QByteArray>{kAsduA};
         QTest::newRow("one asdu split by a longer gap")
-            << real << QList<PeerReply>{{kAsduA, 0, 2, 80}} << QList<QByteArray>{kAsduA.left(5), kAsduA.mid(5)};
+            << real << QList<PeerReply>{{kAsduA.left(5)}, {kAsduA.mid(5)}} << true
+            << QList<QByteArray>{kAsduA.left(5), kAsduA.mid(5)};
         QTest::newRow("two writes far apart")
-            << real << QList<PeerReply>{{kAsduA}, {kAsduB, 80}} << QList<QByteArray>{kAsduA, kAsduB};
+            << real << QList<PeerReply>{{kAsduA}, {kAsduB}} << true << QList<QByteArray>{kAsduA, kAsduB};
     }
 
     void burstsAreGathered()
     {
         QFETCH(int, gatherGapMs);
         QFETCH(QList<PeerReply>, writes);
+        QFETCH(bool, apart);
         QFETCH(QList<QByteArray>, chunks);
         auto l = connectLink();
         QVERIFY(l);
         l->link->setGatherGap(gatherGapMs);
-        l->peer.sendReplies(writes);
+        if (apart) {
+            for (int i = 0; i < writes.size(); ++i) {
+                l->peer.sendReplies({writes.at(i)});
+                QVERIFY(l->recorder->waitFor("dataReceived", i + 1));
+            }
+        } else {
+            l->peer.sendReplies(writes);
+        }
+        // The chunks expected hold every byte written: no further one can follow.
         QVERIFY(l->recorder->waitFor("dataReceived", chunks.size()));
-        QTest::qWait(100);
         QCOMPARE(l->recorder->data("dataReceived"), chunks);
         for (const auto& event : l->recorder->events()) {
             if (event.name == "dataReceived")
@@ -151,10 +196,13 @@ private slots:
     {
         auto l = connectLink();
         QVERIFY(l);
-        // Hold the worker so the reset is noticed only by the write itself.
-        QMetaObject::invokeMethod(l->link, [] { QThread::msleep(300); }, Qt::QueuedConnection);
+        // Hold the worker so the reset is noticed only by the write itself:
+        // the write is queued before the worker goes on.
+        HeldThread worker(l->link);
+        QVERIFY(worker.waitHeld());
         l->peer.dropLink(true);
         l->manager.sendData(l->id, kAsduA);
+        worker.release();
         QVERIFY(l->recorder->waitFor("errorOccurred"));
         QVERIFY(l->recorder->data("errorOccurred").first().startsWith("Failed to send data"));
         QCOMPARE(l->recorder->count("dataSent"), 0);
@@ -173,7 +221,7 @@ private slots:
             l->manager.sendData(l->id, frame);
         l->manager.removeConnection(l->id);
         QVERIFY(l->link.isNull());
-        QVERIFY(QTest::qWaitFor([&] { return totalBytes(l->peer.received()) >= 16 * frame.size(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return totalBytes(l->peer.received()) >= 16 * frame.size(); }, kPatienceMs));
         QCOMPARE(totalBytes(l->peer.received()), 16 * frame.size());
         QVERIFY(l->peer.waitForLink(false));
     }
@@ -196,7 +244,7 @@ private slots:
                 n += chunk.size();
             return n;
         };
-        QVERIFY(QTest::qWaitFor([&] { return receivedBytes() == 750 * 1024; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return receivedBytes() == 750 * 1024; }, kPatienceMs));
         for (const QByteArray& chunk : l->recorder->data("dataReceived"))
             QVERIFY(chunk.size() <= TcpConnection::kMaxBurstBytes);
         // The frame went out while the stream was still coming in.
@@ -293,7 +341,7 @@ private slots:
 
         QTcpSocket client;
         client.connectToHost(QHostAddress::LocalHost, ntohs(local.sin6_port));
-        QVERIFY(client.waitForConnected(5000));
+        QVERIFY(client.waitForConnected(kPatienceMs));
         const int accepted = ::accept(listener, nullptr, nullptr);
         ::close(listener);
         QVERIFY(accepted >= 0);
