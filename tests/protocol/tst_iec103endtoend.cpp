@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
 
 // Requests built by the engine go through the connection manager to the
@@ -35,11 +36,14 @@ using D = IEC103MessageDispatcher;
 
 namespace {
 
-// After the last expected signal, long enough for a stray answer to show.
-constexpr int kSettleMs = 80;
-
 struct Session
 {
+    // What the peer wrote and what reached the engine, so that an exchange
+    // ends once every byte of its answer (and of any stray one) was taken.
+    std::atomic<int> sent{0};
+    std::atomic<int> answered{0};
+    std::atomic<qint64> written{0};
+    qint64 processed = 0;
     ScriptedRelay relay; // before the peer, whose thread answers from it until it ends
     RelayPeer peer;
     ConnectionManager manager;
@@ -47,19 +51,52 @@ struct Session
     std::unique_ptr<SignalRecorder> recorder;
     std::unique_ptr<LinkRecorder> link;
     QString id;
-    // A serial link gathers a reply until the line is quiet for 100 ms.
-    int settleMs = kSettleMs;
 
     Session() { recorder = std::make_unique<SignalRecorder>(&engine); }
 
-    // Sends the request and waits for count signals (or, for none, a while).
+    // The peer answers each request with what responder gives.
+    void respond(const RelayPeer::Responder& responder)
+    {
+        peer.setResponder([this, responder](const QByteArray& request) {
+            const QList<PeerReply> replies = responder(request);
+            for (const PeerReply& reply : replies)
+                written += reply.bytes.size();
+            ++answered;
+            return replies;
+        });
+    }
+    // An unprompted write of the peer.
+    void push(const QByteArray& bytes)
+    {
+        written += bytes.size();
+        peer.send(bytes);
+    }
+    void send(const QByteArray& request)
+    {
+        ++sent;
+        manager.sendData(id, request);
+    }
+    // The engine takes what the link received.
+    void take(const QByteArray& data, bool serial)
+    {
+        processed += data.size();
+        engine.processData(data, serial);
+    }
+    // Until the peer answered every request sent and the engine took every byte it wrote.
+    bool waitTaken() const
+    {
+        return QTest::qWaitFor([this] { return answered >= sent && processed >= written; }, kPatienceMs);
+    }
+
+    // Sends the request and returns the signals of everything the peer wrote back.
     QStringList exchange(const QByteArray& request, int count)
     {
         recorder->clear();
-        manager.sendData(id, request);
+        send(request);
         if (count > 0)
-            recorder->waitForCount(count, 5000);
-        QTest::qWait(settleMs);
+            recorder->waitForCount(count, kPatienceMs);
+        if (!waitTaken())
+            return {QStringLiteral("the answer was not taken whole")};
         return recorder->texts();
     }
 };
@@ -77,10 +114,10 @@ private:
     {
         auto s = std::make_unique<Session>();
         s->peer.setFramer(&PeerAsdu::requestLength);
-        s->peer.setResponder(s->relay.responder(gapMs));
+        s->respond(s->relay.responder(gapMs));
         QSignalSpy descriptors(&m_server, &TcpServer::nextDescriptor);
         s->peer.connectTo(m_server.serverPort());
-        if (!descriptors.wait(5000))
+        if (!descriptors.wait(kPatienceMs))
             return nullptr;
         attachTcp(*s, descriptors.first().first().value<qintptr>());
         return s->link->waitFor("connected") ? std::move(s) : nullptr;
@@ -92,30 +129,31 @@ private:
         s.link = std::make_unique<LinkRecorder>(link);
         s.id = tcpConnectionId(descriptor);
         IEC103MessageDispatcher* engine = &s.engine;
+        Session* session = &s;
         connect(link, &ConnectionInterface::connected, engine, [engine] { engine->setAddress(ScriptedRelay::kAddress); });
         connect(link, &ConnectionInterface::dataReceived, engine,
-                [engine](const QString&, const QByteArray& data) { engine->processData(data, false); });
+                [session](const QString&, const QByteArray& data) { session->take(data, false); });
         s.manager.addConnection(s.id, link);
     }
 
     static std::unique_ptr<Session> serialSession()
     {
         auto s = std::make_unique<Session>();
-        s->settleMs = 300;
         const QString port = s->peer.openSerial();
         if (port.isEmpty())
             return nullptr;
         s->peer.setFramer(&PeerAsdu::requestLength);
-        s->peer.setResponder(s->relay.responder());
+        s->respond(s->relay.responder());
         auto* link = new SerialConnection(port, 19200, 3000);
         s->link = std::make_unique<LinkRecorder>(link);
         s->id = serialConnectionId(port);
         IEC103MessageDispatcher* engine = &s->engine;
+        Session* session = s.get();
         // Like the main window: the probe's reply never reaches the engine.
-        connect(link, &ConnectionInterface::connected, engine, [engine, link] {
+        connect(link, &ConnectionInterface::connected, engine, [engine, session, link] {
             engine->setAddress(ScriptedRelay::kAddress);
             connect(link, &ConnectionInterface::dataReceived, engine,
-                    [engine](const QString&, const QByteArray& data) { engine->processData(data, true); });
+                    [session](const QString&, const QByteArray& data) { session->take(data, true); });
         });
         s->manager.addConnection(s->id, link);
         return s->link->waitFor("connected") ? std::move(s) : nullptr;
@@ -258,7 +296,7 @@ private slots:
         QVERIFY(s);
         // Pieces further apart than the link gathers: the engine gets them one
         // by one. Only answers whose length their bytes tell can be put together.
-        s->peer.setResponder([&](const QByteArray& request) {
+        s->respond([&](const QByteArray& request) {
             QList<PeerReply> replies;
             for (const QByteArray& answer : s->relay.answers(request)) {
                 const bool told = answer.at(0) == 0x0A || answer.at(0) == 0x1E;
@@ -281,7 +319,7 @@ private slots:
         QVERIFY(s);
         // Whatever the relay answers to one request goes out with the answer to the next.
         QByteArray held;
-        s->peer.setResponder([&](const QByteArray& request) -> QList<PeerReply> {
+        s->respond([&](const QByteArray& request) -> QList<PeerReply> {
             QByteArray answers;
             for (const QByteArray& answer : s->relay.answers(request))
                 answers += answer;
@@ -291,13 +329,13 @@ private slots:
             }
             return {PeerReply{std::exchange(held, QByteArray()) + answers}};
         });
-        s->manager.sendData(s->id, s->engine.buildReadProtectNamesRequest());
+        s->send(s->engine.buildReadProtectNamesRequest());
         QCOMPARE(s->exchange(s->engine.buildReadProtectValuesRequest(), 2),
                  QStringList({QString::fromUtf8("protectNameReady([1|2];[Ia|保护电压])"),
                               "protectValueReady([1|2];[1.5|230.25])"}));
         // The channel values and the channel end in one write; then all three
         // tag answers in one write.
-        s->peer.setResponder([&](const QByteArray& request) -> QList<PeerReply> {
+        s->respond([&](const QByteArray& request) -> QList<PeerReply> {
             const QList<QByteArray> answers = s->relay.answers(request);
             if (answers.size() != 3)
                 return answers.isEmpty() ? QList<PeerReply>() : QList<PeerReply>{PeerReply{answers.first()}};
@@ -331,7 +369,7 @@ private slots:
         LogCapture log;
         auto s = serial ? serialSession() : tcpSession();
         QVERIFY(s);
-        s->peer.setResponder([&](const QByteArray& request) {
+        s->respond([&](const QByteArray& request) {
             QList<PeerReply> replies;
             for (QByteArray answer : s->relay.answers(request)) {
                 answer[3] = char(ScriptedRelay::kAddress + 1);
@@ -343,7 +381,7 @@ private slots:
         QCOMPARE(log.messages(QtWarningMsg), QStringList{"Unexpected addr: 0x04, expected: 0x03"});
         // Except the identification answer, which the device finder needs from any device.
         QCOMPARE(s->exchange(s->engine.buildDeviceInfoRequest(), 1), QStringList{"deviceInfoReady(ZR301;V2.10;48879;2;1)"});
-        s->peer.setResponder(s->relay.responder());
+        s->respond(s->relay.responder());
         QCOMPARE(s->exchange(s->engine.buildReadProtectValuesRequest(), 1), QStringList{"protectValueReady([1|2];[1.5|230.25])"});
     }
 
@@ -361,17 +399,17 @@ private slots:
         auto s = serial ? serialSession() : tcpSession();
         QVERIFY(s);
         const QByteArray garbage = QByteArray::fromHex("DE AD BE EF 00 11 22 33 44 55 66 77");
-        s->peer.setResponder([&](const QByteArray&) { return QList<PeerReply>{PeerReply{garbage}}; });
+        s->respond([&](const QByteArray&) { return QList<PeerReply>{PeerReply{garbage}}; });
         QCOMPARE(s->exchange(s->engine.buildGeneralInterrogationCommand(), 0), QStringList());
         QCOMPARE(log.messages(QtWarningMsg), QStringList{"Unexpected addr: 0xef, expected: 0x03"});
         // Short garbage alone on a pty is one (too short) ASDU.
         if (serial) {
             log.clear();
-            s->peer.setResponder([&](const QByteArray&) { return QList<PeerReply>{PeerReply{QByteArray::fromHex("0A 81 2A")}}; });
+            s->respond([&](const QByteArray&) { return QList<PeerReply>{PeerReply{QByteArray::fromHex("0A 81 2A")}}; });
             QCOMPARE(s->exchange(s->engine.buildGeneralInterrogationCommand(), 0), QStringList());
             QCOMPARE(log.messages(QtWarningMsg), QStringList{"Frame too short to process: 0A 81 2A"});
         }
-        s->peer.setResponder(s->relay.responder());
+        s->respond(s->relay.responder());
         QCOMPARE(s->exchange(s->engine.buildReadProtectUnitsRequest(), 1), QStringList{"protectUnitReady([1|2];[A|kV])"});
     }
 
@@ -382,8 +420,8 @@ private slots:
         QVERIFY(s);
         // The link goes down in the middle of an answer.
         const QByteArray answer = s->relay.answers(s->engine.buildReadProtectNamesRequest()).first();
-        s->peer.send(answer.left(answer.size() / 2));
-        QTest::qWait(kSettleMs);
+        s->push(answer.left(answer.size() / 2));
+        QVERIFY(s->waitTaken());
         s->peer.dropLink();
         QVERIFY(s->link->waitFor("disconnected"));
         QTRY_VERIFY_WITH_TIMEOUT(s->manager.connectionIds().isEmpty(), kPatienceMs);
@@ -391,7 +429,7 @@ private slots:
         // The next link on the same engine: its identification answer is whole.
         QSignalSpy descriptors(&m_server, &TcpServer::nextDescriptor);
         s->peer.connectTo(m_server.serverPort());
-        QVERIFY(descriptors.wait(5000));
+        QVERIFY(descriptors.wait(kPatienceMs));
         attachTcp(*s, descriptors.first().first().value<qintptr>());
         QVERIFY(s->link->waitFor("connected"));
         QCOMPARE(s->exchange(s->engine.buildDeviceInfoRequest(), 1), QStringList{"deviceInfoReady(ZR301;V2.10;48879;2;1)"});
