@@ -23,10 +23,11 @@
 
 namespace {
 
-// The countdown's step where its texts are checked: long enough that a
-// loaded machine does not hold a tick back past the attempt's time-out
-// (that tick's text would then never show).
-constexpr int kTickMs = 500;
+// The countdown's step where its texts are checked: the real second, so a
+// shortened countdown stands what the real one stands. A tick held back by
+// a whole step is fired once, not twice, and its text would then come only
+// after the attempt's time-out.
+constexpr int kTickMs = 1000;
 
 const QString kNoteTitle = QStringLiteral("Connection Failed");
 const QString kTimeoutTitle = QStringLiteral("Connection Timeout");
