@@ -114,9 +114,13 @@ void TcpConnection::stop()
     m_socket.disconnectFromHost();
     qDebug() << "Tcp connection disconnected from host.";
     // Frames queued before stop() leave before the socket closes: the close
-    // completes once they are written, which needs this thread's help.
-    if (m_socket.state() != QAbstractSocket::UnconnectedState)
-        m_socket.waitForDisconnected(kCloseWaitMs);
+    // completes once they are written, which needs this thread's help. A
+    // slow peer gets them all; one that takes nothing for a while is dropped.
+    while (m_socket.state() != QAbstractSocket::UnconnectedState) {
+        const qint64 left = m_socket.bytesToWrite();
+        if (m_socket.waitForDisconnected(kCloseWaitMs) || m_socket.bytesToWrite() >= left)
+            break;
+    }
     // The link is deleted from another thread once this one ends: release the socket here.
     m_socket.abort();
 }

@@ -15,7 +15,8 @@ public:
     // at this size or after this long, and gathering goes on from the event loop.
     static constexpr int kMaxBurstBytes = 256 * 1024;
     static constexpr int kMaxBurstMs = 200;
-    // How long stop() waits for queued frames to leave and the peer to close.
+    // stop() lets queued frames leave while the peer takes them; a peer that
+    // takes nothing for this long is given up.
     static constexpr int kCloseWaitMs = 3000;
 
     explicit TcpConnection(qintptr socketDescriptor, QObject* parent = nullptr);

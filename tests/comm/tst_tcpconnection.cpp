@@ -226,6 +226,21 @@ private slots:
         QVERIFY(l->peer.waitForLink(false));
     }
 
+    // A peer that takes nothing while the link stops: the frames still queued
+    // are given up after a while, and the removal ends.
+    void aPeerThatTakesNothingIsGivenUp()
+    {
+        auto l = connectLink();
+        QVERIFY(l);
+        l->peer.pauseReading(10 * kPatienceMs);
+        const QByteArray frame(1024 * 1024, 'x');
+        for (int i = 0; i < 16; ++i)
+            l->manager.sendData(l->id, frame);
+        l->manager.removeConnection(l->id);
+        QVERIFY(l->link.isNull());
+        QVERIFY(totalBytes(l->peer.received()) < 16 * frame.size());
+    }
+
     void endlessStreamDoesNotHoldTheWorker()
     {
         auto l = connectLink();
