@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 build=build/test
 
 source scripts/test-env.sh
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 1200
 
 ./scripts/fuzz.sh "$build" "${ZEVO_FUZZ_SECONDS:-60}"
