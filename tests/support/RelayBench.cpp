@@ -5,6 +5,9 @@
 #include "TcpConnection.h"
 
 #include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
 
 RelayBench::RelayBench()
 {
@@ -43,10 +46,34 @@ bool RelayBench::connectRelay(int timeoutMs)
     return true;
 }
 
+QByteArray RelayBench::barrier()
+{
+    // A general interrogation of address 4.
+    return QByteArray::fromHex("07 81 09 04 FE 00 04");
+}
+
 QList<QByteArray> RelayBench::requests() const
 {
     QList<QByteArray> frames;
-    for (const PeerFrame& frame : peer.received())
-        frames << frame.bytes;
+    for (const PeerFrame& frame : peer.received()) {
+        if (frame.bytes != barrier())
+            frames << frame.bytes;
+    }
     return frames;
+}
+
+bool RelayBench::waitForRequests(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return requests().size() >= count; }, timeoutMs);
+}
+
+bool RelayBench::drain(int timeoutMs)
+{
+    const auto barriers = [this] {
+        const QList<PeerFrame> frames = peer.received();
+        return std::count_if(frames.begin(), frames.end(), [](const PeerFrame& f) { return f.bytes == barrier(); });
+    };
+    const auto before = barriers();
+    manager.sendData(m_linkId, barrier());
+    return QTest::qWaitFor([&] { return barriers() > before; }, timeoutMs);
 }

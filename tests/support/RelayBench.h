@@ -36,9 +36,17 @@ public:
     }
 
     QString linkId() const { return m_linkId; }
-    // The requests the relay received since the last clear, in order.
+    // The requests the relay received since the last clear, in order; the
+    // barriers of drain() left out.
     QList<QByteArray> requests() const;
     void clearRequests() { peer.clearReceived(); }
+    // Spins until the relay has received count requests since the last clear.
+    bool waitForRequests(int count, int timeoutMs = kPatienceMs) const;
+    // Until every frame sent on the link so far has reached the relay: a
+    // barrier sent after them, a request for an address the relay does not
+    // have, which it leaves unanswered, has come.
+    bool drain(int timeoutMs = kPatienceMs);
+    static QByteArray barrier();
 
     ScriptedRelay relay; // before the peer, whose thread answers from it until it ends
     RelayPeer peer;

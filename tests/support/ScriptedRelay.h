@@ -74,7 +74,9 @@ public:
     // How long the peer waits before its answer to the request.
     int answerDelayMs(const QByteArray& request);
     // Each answer in a write of its own, gapMs after the one before: more than
-    // the TCP link's gathering time, so every answer is a block of its own.
+    // the TCP link's gathering time, so every answer is a block of its own
+    // unless the link's thread is held up longer than the gap; then several
+    // come in one block.
     RelayPeer::Responder responder(int gapMs = 40);
     // Changes the script under the lock, while the peer may be answering.
     void update(const std::function<void(ScriptedRelay&)>& change);

@@ -29,7 +29,7 @@ QStringList hexFrames(const QList<QByteArray>& frames)
 
 QStringList waitForRequests(RelayBench& bench, int count, int timeoutMs)
 {
-    bench.peer.waitForReceived(count, timeoutMs);
+    bench.waitForRequests(count, timeoutMs);
     return hexFrames(bench.requests());
 }
 

@@ -102,5 +102,5 @@ QStringList PageFixture::requests() const
 
 bool PageFixture::waitForRequests(int count, int timeoutMs) const
 {
-    return bench.peer.waitForReceived(count, timeoutMs);
+    return bench.waitForRequests(count, timeoutMs);
 }

@@ -44,9 +44,6 @@ const QByteArray kInterrogation = hex("07 81 09 03 FE 00 04");
 const QByteArray kFreeze = hex("0A 81 28 03 FE FA 06 01 00 05 01 03 01 01 01");
 const QByteArray kPulseRead = hex("15 81 2A 03 FE F1 07 01 0A 00 01");
 const QByteArray kUnfreeze = hex("0A 81 28 03 FE FA 08 01 00 05 01 03 01 01 00");
-// An interrogation of another address, which the relay leaves unanswered:
-// once it has arrived, so has everything sent on the link before it.
-const QByteArray kBarrier = hex("07 81 09 04 FE 00 04");
 
 Analogue analogue(const QString& name, const QString& unit, double cc2, bool multiply)
 {
@@ -115,19 +112,9 @@ struct Fixture
         return QTest::qWaitFor([&] { return countOf(bench.requests(), frame) >= count; }, timeoutMs);
     }
     // Until every frame the page has sent so far has reached the relay.
-    bool drain()
-    {
-        const int barriers = countOf(bench.requests(), kBarrier);
-        bench.manager.sendData(bench.linkId(), kBarrier);
-        return waitForFrames(kBarrier, barriers + 1);
-    }
+    bool drain() { return bench.drain(); }
     // The page's requests the relay received, in order.
-    QList<QByteArray> requests() const
-    {
-        QList<QByteArray> frames = bench.requests();
-        frames.removeAll(kBarrier);
-        return frames;
-    }
+    QList<QByteArray> requests() const { return bench.requests(); }
     // Until every freeze sent has come to the given step of its cycle.
     bool waitForCyclesAt(const QByteArray& step)
     {
@@ -309,8 +296,8 @@ private slots:
         f.page.setConnected(true);
         f.page.setPollingEnabled(false);
         QVERIFY(f.waitForTicks(6));
-        QTest::qWait(kQuietMs);
-        QVERIFY(f.bench.requests().isEmpty());
+        QVERIFY(f.drain());
+        QVERIFY(f.requests().isEmpty());
 
         const int enabledAt = f.ticks->count();
         f.page.setPollingEnabled(true);
@@ -321,7 +308,7 @@ private slots:
         const int sent = f.ticks->count() - enabledAt;
         QVERIFY(f.waitForFrames(kInterrogation, sent));
         QVERIFY(f.waitForTicks(f.ticks->count() + 3));
-        QTest::qWait(kQuietMs);
+        QVERIFY(f.drain());
         QCOMPARE(f.requests(), repeated(kInterrogation, sent));
     }
 
@@ -341,7 +328,7 @@ private slots:
         f.page.setPollingEnabled(false);
         const int ticks = f.ticks->count() - before;
         QVERIFY(f.waitForFrames(kInterrogation, ticks));
-        QTest::qWait(kQuietMs);
+        QVERIFY(f.drain());
 
         const QList<QByteArray> requests = f.requests();
         QCOMPARE(requests.size(), ticks);
@@ -443,7 +430,7 @@ private slots:
         f.page.setPollingEnabled(false);
         const int ticks = f.ticks->count() - before;
         QVERIFY(f.waitForFrames(kFreeze, ticks));
-        QTest::qWait(kQuietMs);
+        QVERIFY(f.drain());
         QCOMPARE(f.requests(), repeated(kFreeze, ticks));
         QCOMPARE(tableTexts(f.table(Pulses)), kPulseRows);
     }
@@ -490,7 +477,7 @@ private slots:
         QVERIFY(f.waitForRows(tab, tab == Protect ? kProtectRows : kPulseRows));
         QVERIFY(f.waitForFrames(tab == Protect ? kProtectRead : kUnfreeze, sent));
         QVERIFY(f.waitForTicks(f.ticks->count() + 3));
-        QTest::qWait(kQuietMs);
+        QVERIFY(f.drain());
         const QList<QByteArray> requests = f.requests();
         if (tab == Protect) {
             QCOMPARE(requests, repeated(kProtectRead, sent));

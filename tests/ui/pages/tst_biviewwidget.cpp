@@ -276,7 +276,7 @@ private slots:
         const int polled = ticks.size();
         if (sends)
             QVERIFY(f.bench.peer.waitForReceived(polled));
-        QTest::qWait(100);
+        QVERIFY(f.bench.drain());
         const QStringList frames = hexFrames(f.bench.requests());
         QCOMPARE(frames.size(), sends ? polled : 0);
         QCOMPARE(QSet<QString>(frames.begin(), frames.end()), sends ? QSet<QString>({kInterrogation}) : QSet<QString>());
@@ -298,7 +298,7 @@ private slots:
         f.page.setPollingEnabled(false);
         const int polled = ticks.size();
         QVERIFY(f.bench.peer.waitForReceived(polled));
-        QTest::qWait(150);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.bench.requests().size(), polled);
         QCOMPARE(columnTexts(f.page.displayView(), 1), QStringList({"true", "false"}));
         f.page.setConnected(false);
@@ -569,12 +569,16 @@ private slots:
         ModalDriver dialogs;
         if (!names.isEmpty())
             dialogs.ok();
+        QSignalSpy descriptions(&f.bench.engine, &IEC103MessageDispatcher::yaoXinNameReady);
         f.press(BIViewWidget::kNameTab, "upload");
         const int expected = names.isEmpty() ? 2 : 3;
         QCOMPARE(waitForRequests(f.bench, expected),
                  QStringList({languageFrame(language), kReadNames, kReadInputDescriptions}).mid(0, expected));
         QVERIFY(dialogs.waitDone());
-        QTest::qWait(100);
+        // The answer to the description read, when one went out, is in.
+        if (!names.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(descriptions.size(), 1, kPatienceMs);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.bench.requests().size(), expected);
         QCOMPARE(f.bench.relay.recordsSeen().languages, QList<uchar>({uchar(language)}));
         QCOMPARE(columnTexts(f.page.nameView(), 0), names);
@@ -748,7 +752,7 @@ private slots:
         f.press(BIViewWidget::kNameTab, "download");
         QVERIFY(dialogs.waitDone());
         QCOMPARE(dialogs.lines(), lines);
-        QTest::qWait(100);
+        QVERIFY(f.bench.drain());
         QVERIFY(f.bench.requests().isEmpty());
         QCOMPARE(f.busy.texts("loading").size(), 1);
     }
@@ -781,7 +785,7 @@ private slots:
         f.press(BIViewWidget::kNameTab, "upload");
         QVERIFY(dialogs.waitDone());
         QCOMPARE(dialogs.lines(), QStringList({line}));
-        QTest::qWait(100);
+        QVERIFY(f.bench.drain());
         QVERIFY(f.bench.requests().isEmpty());
         QVERIFY(f.busy.texts("loading").isEmpty());
     }

@@ -179,7 +179,7 @@ private slots:
 
         f.press(0);
         QVERIFY(f.user.waitDone());
-        QTest::qWait(kQuietMs);
+        QVERIFY(f.bench.drain());
 
         QCOMPARE(f.user.lines(),
                  (QStringList{kPrompt, ModalDriver::message("Not connected",
@@ -216,7 +216,7 @@ private slots:
 
         f.press(0);
         QVERIFY(f.user.waitDone());
-        QTest::qWait(kQuietMs);
+        QVERIFY(f.bench.drain());
 
         QCOMPARE(f.user.lines(), lines);
         QVERIFY(f.bench.requests().isEmpty());

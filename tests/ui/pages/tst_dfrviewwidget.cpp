@@ -291,7 +291,7 @@ private slots:
         f.upload();
         QVERIFY(f.user.waitForSeen(1));
         QVERIFY(f.user.waitDone());
-        QTest::qWait(200);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.user.lines(), QStringList{ModalDriver::message(
                                      "Not connected", "Not connected to the device yet. Please connect first.", 10,
                                      "warning")});
@@ -308,7 +308,7 @@ private slots:
         f.upload();
         QVERIFY(f.user.waitForSeen(1));
         QVERIFY(f.user.waitDone());
-        QTest::qWait(200);
+        QVERIFY(f.bench.drain());
 
         QCOMPARE(f.recorder.texts(), QStringList({"loading(Uploading...;15000)", "doneLoading()"}));
         QCOMPARE(f.bench.requests(), QList<QByteArray>{hex("18 81 1F 03 FE 00 18 01 00 00 00")});
@@ -553,7 +553,7 @@ private slots:
         f.bench.manager.sendData(f.bench.linkId(), f.bench.engine.buildReadSettingValuesRequest(2));
         QTRY_COMPARE_WITH_TIMEOUT(engine.texts(QStringLiteral("settingValueReady")).size(), 1, kPatienceMs);
         QVERIFY(engine.texts(QStringLiteral("settingValueReady")).first().startsWith("settingValueReady(2;"));
-        f.waitQuiet();
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.bench.requests().size(), 2); // the page sent nothing
         QVERIFY(f.recorder.texts().isEmpty());
         QVERIFY(waveFiles().isEmpty());

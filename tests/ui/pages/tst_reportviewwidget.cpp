@@ -393,7 +393,7 @@ private slots:
         f.bench.clearRequests();
         f.press(1, "nextPage");
         f.page.onNextReport(Report::Trip);
-        QTest::qWait(100);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.bench.requests().size(), 0);
         QCOMPARE(f.page.currentPage(Report::Trip), 256);
 
@@ -407,7 +407,7 @@ private slots:
 
         // Previous leads back down.
         f.press(1, "prevPage");
-        QVERIFY(f.bench.peer.waitForReceived(1));
+        QVERIFY(f.bench.waitForRequests(1));
         QCOMPARE(hexFrames(f.bench.requests()).first(), selectFrame(1, 254));
         QCOMPARE(f.pageLabel(1), QStringLiteral("255"));
     }
@@ -458,7 +458,7 @@ private slots:
         f.bench.attach(f.page);
         f.press(1, "upload");
         QVERIFY(f.waitDone(1));
-        QTest::qWait(200);
+        QVERIFY(f.bench.drain());
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({selectFrame(1, 0), kReadFrame}));
         QCOMPARE(f.busy.texts("doneLoading").size(), 1);
     }
@@ -530,7 +530,7 @@ private slots:
         QCOMPARE(dialogs.lines(),
                  QStringList({ModalDriver::message(
                      "Not connected", "Not connected to the device yet. Please connect first.", 10, "warning")}));
-        QTest::qWait(100);
+        QVERIFY(f.bench.drain());
         QVERIFY(f.bench.requests().isEmpty());
         QCOMPARE(f.pageLabel(1), QString::number(page));
         QCOMPARE(f.page.currentPage(Report::Trip), page);
@@ -600,7 +600,7 @@ private slots:
         f.press(tab, "clear");
         QVERIFY(dialogs.waitDone());
         QCOMPARE(dialogs.lines(), lines);
-        QTest::qWait(100);
+        QVERIFY(f.bench.drain());
         QCOMPARE(hexFrames(f.bench.requests()), sent ? QStringList({kClearFrame}) : QStringList());
         QCOMPARE(f.bench.relay.recordsSeen().reportClears, sent ? 1 : 0);
         if (sent) {

@@ -252,6 +252,7 @@ private slots:
                                                                      "Not connected to the device yet. Please connect "
                                                                      "first.",
                                                                      10, "warning"));
+        QVERIFY(bench.drain());
         QCOMPARE(bench.requests().size(), state ? 6 : 0);
     }
 };

@@ -459,7 +459,7 @@ private slots:
         f.dialogs.ok();
         click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QTest::qWait(100);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.dialogs.lines(), QStringList{kInvalid});
         QVERIFY(isCellVisible(f.table(), f.newValueCell(30)));
         QCOMPARE(f.requests(), QStringList());
@@ -501,7 +501,7 @@ private slots:
         f.dialogs.ok();
         click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(1));
-        QTest::qWait(200);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.dialogs.lines(), QStringList{kNothingToDownload});
         QCOMPARE(f.requests(), QStringList());
         QCOMPARE(f.busy.texts("loading"), QStringList());
@@ -616,8 +616,9 @@ private slots:
         click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitForSeen(prompts.size() + notes.size()));
         QVERIFY(f.waitForRequests(requestCount));
-        // Nothing more: no further write, note or upload.
+        // Nothing more: no further write, note or upload, nor one on its way.
         QTest::qWait(notes.isEmpty() ? 1000 : 200);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.dialogs.lines(), prompts + notes);
         QCOMPARE(f.requests().size(), requestCount);
         QCOMPARE(f.busy.texts("loading"), loading);
@@ -652,7 +653,7 @@ private slots:
         // The confirmation has come, late; the page writes nothing on it.
         QVERIFY(QTest::qWaitFor(
             [&] { return !engine.texts(QStringLiteral("settingDownloadCheckReady")).isEmpty(); }, kPatienceMs));
-        QTest::qWait(300);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.requests().size(), 2);
         QCOMPARE(f.dialogs.lines(), QStringList{kCodePrompt});
         QCOMPARE(f.busy.texts("loading"), QStringList{"loading(Downloading...;1000)"});
@@ -686,7 +687,7 @@ private slots:
         f.dialogs.script(steps);
         click(f.button("downloadButton"));
         QVERIFY(f.dialogs.waitDone());
-        QTest::qWait(200);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.dialogs.lines(), seen);
         QCOMPARE(f.requests(), QStringList());
         QCOMPARE(f.busy.texts("loading"), QStringList());
@@ -905,7 +906,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !engine.texts(QStringLiteral("settingGroupCheckReady")).isEmpty(); },
                                 kPatienceMs));
         // Nothing follows the late confirmation.
-        QTest::qWait(300);
+        QVERIFY(f.bench.drain());
         QCOMPARE(f.requests(), QStringList{"0A 81 28 03 FE FA 05 01 00 02 01 03 01 01 63"});
         QCOMPARE(f.dialogs.lines(), download ? QStringList{kCodePrompt} : QStringList());
         QCOMPARE(f.busy.texts("doneLoading"), QStringList());

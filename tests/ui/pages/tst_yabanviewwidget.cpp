@@ -253,7 +253,7 @@ private slots:
         f.clickAction(0);
         QVERIFY(dialogs.waitDone());
         QCOMPARE(dialogs.lines(), lines);
-        QTest::qWait(100);
+        QVERIFY(f.bench.drain());
         QVERIFY(f.bench.requests().isEmpty());
         QCOMPARE(f.busy.texts("loading").size(), 1);
     }
@@ -290,7 +290,7 @@ private slots:
         });
         f.clickAction(1);
         QVERIFY(dialogs.waitDone());
-        QTest::qWait(200);
+        QVERIFY(f.bench.drain());
         QCOMPARE(dialogs.lines(), QStringList({"code|Please enter the operation confirm code"}));
         QCOMPARE(hexFrames(f.bench.requests()), frames);
         QVERIFY(!f.busy.texts("loading").contains(QStringLiteral("loading(Executing...;15000)")));
@@ -356,7 +356,7 @@ private slots:
         QVERIFY(f.connect());
         f.bench.attach(f.page);
         QVERIFY(f.upload());
-        QTest::qWait(200);
+        QVERIFY(f.bench.drain());
         QCOMPARE(hexFrames(f.bench.requests()), QStringList({kReadNames, kReadStates}));
         QCOMPARE(f.doneCount(), 1);
     }
