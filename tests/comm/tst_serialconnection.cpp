@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSerialPort>
 #include <QTest>
 
 namespace {
@@ -31,7 +32,9 @@ private:
         QString id;
     };
 
-    static std::unique_ptr<Linked> connectLink(int readTimeoutMs = 3000, bool establish = true)
+    // The read time-out is the patience unless a test waits it out: the
+    // peer's answers come within it even on a loaded machine.
+    static std::unique_ptr<Linked> connectLink(int readTimeoutMs = kPatienceMs, bool establish = true)
     {
         auto l = std::make_unique<Linked>();
         l->port = l->peer.openSerial();
@@ -44,6 +47,20 @@ private:
         l->id = serialConnectionId(l->port);
         l->manager.addConnection(l->id, l->link);
         return l;
+    }
+
+    // What the link's port holds unread, asked in the link's thread.
+    static qint64 unreadBytes(SerialConnection* link)
+    {
+        qint64 bytes = -1;
+        QMetaObject::invokeMethod(
+            link,
+            [link, &bytes] {
+                if (const auto* port = link->findChild<QSerialPort*>())
+                    bytes = port->bytesAvailable();
+            },
+            Qt::BlockingQueuedConnection);
+        return bytes;
     }
 
 private slots:
@@ -108,7 +125,7 @@ private slots:
         elapsed.start();
         manager.addConnection(serialConnectionId(port), link);
 
-        QVERIFY(recorder.waitFor("disconnected", 1, connectTimeoutMs + 5000));
+        QVERIFY(recorder.waitFor("disconnected", 1, connectTimeoutMs + kPatienceMs));
         // A coarse timer may fire up to 5 % early.
         QVERIFY(elapsed.elapsed() >= connectTimeoutMs * 94 / 100);
         QCOMPARE(recorder.names(), QStringList({"dataSent", "errorOccurred", "disconnected"}));
@@ -116,36 +133,49 @@ private slots:
         QVERIFY(log.contains(QtWarningMsg, "Connection timeout."));
         QTRY_VERIFY_WITH_TIMEOUT(manager.connectionIds().isEmpty(), kPatienceMs);
         // The probe went out once: no retry before the time-out.
+        QVERIFY(peer.waitForReceived(1));
         QCOMPARE(peer.received().size(), 1);
     }
 
     void replyGathering_data()
     {
         QTest::addColumn<int>("gatherGapMs");
-        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<int>("maxReplyBytes");
+        QTest::addColumn<bool>("apart"); // the rest written after the link passed on the first piece
         QTest::addColumn<int>("firstChunk");
-        // A gap longer than the default, so that a busy machine cannot split the reply.
-        QTest::newRow("pieces closer than the gap make one reply") << 500 << 30 << 10;
-        QTest::newRow("a longer gap ends the reply") << SerialConnection::kGatherGapMs << 250 << 5;
+        // A gap no busy machine can reach between pieces 30 ms apart; the
+        // reply is cut at its size, so the link need not wait the gap out.
+        QTest::newRow("pieces closer than the gap make one reply")
+            << kPatienceMs << int(kAnswer.size()) << false << 10;
+        QTest::newRow("a longer gap ends the reply")
+            << SerialConnection::kGatherGapMs << SerialConnection::kMaxReplyBytes << true << 5;
     }
 
     void replyGathering()
     {
         QFETCH(int, gatherGapMs);
-        QFETCH(int, gapMs);
+        QFETCH(int, maxReplyBytes);
+        QFETCH(bool, apart);
         QFETCH(int, firstChunk);
         auto l = connectLink();
         QVERIFY(l);
-        l->link->setGatherGap(gatherGapMs);
         QVERIFY(l->recorder->waitFor("connected"));
-        l->peer.setResponder([gapMs](const QByteArray& request) -> QList<PeerReply> {
-            if (request == kRequest)
-                return {PeerReply{kAnswer, 0, 2, gapMs}};
-            return {};
+        // Set while the link is idle: the request queued after them carries them over.
+        l->link->setGatherGap(gatherGapMs);
+        // No reply ends on its time alone.
+        l->link->setReplyLimits(maxReplyBytes, 2 * kPatienceMs);
+        l->peer.setResponder([apart](const QByteArray& request) -> QList<PeerReply> {
+            if (request != kRequest)
+                return {};
+            if (apart)
+                return {PeerReply{kAnswer.left(5)}};
+            return {PeerReply{kAnswer, 0, 2, 30}};
         });
 
         l->manager.sendData(l->id, kRequest);
         QVERIFY(l->recorder->waitFor("dataReceived", 2));
+        if (apart)
+            l->peer.send(kAnswer.mid(5));
         QCOMPARE(l->recorder->data("dataReceived").last(), kAnswer.left(firstChunk));
         QCOMPARE(l->recorder->data("dataSent").last(), kRequest);
     }
@@ -155,12 +185,16 @@ private slots:
         auto l = connectLink();
         QVERIFY(l);
         QVERIFY(l->recorder->waitFor("connected"));
-        l->peer.setResponder([](const QByteArray&) -> QList<PeerReply> {
-            return {PeerReply{kAnswer, 0, 2, 250}};
-        });
+        l->peer.setResponder([](const QByteArray&) -> QList<PeerReply> { return {PeerReply{kAnswer.left(5)}}; });
         l->manager.sendData(l->id, kRequest);
         QVERIFY(l->recorder->waitFor("dataReceived", 2));
-        QTest::qWait(400);
+        // The tail comes after the link ended the first reply, before the next request.
+        l->peer.send(kAnswer.mid(5));
+        // Whether the tail is in the port or still on its way when the
+        // request leaves, the next reply holds it and the second answer's
+        // first half, however slowly they come, and ends with them.
+        l->link->setGatherGap(kPatienceMs);
+        l->link->setReplyLimits(int(kAnswer.size()), 2 * kPatienceMs);
         l->manager.sendData(l->id, kRequest);
         QVERIFY(l->recorder->waitFor("dataReceived", 3));
         // The tail that came late, then the first half of the second answer.
@@ -171,7 +205,9 @@ private slots:
     {
         // Bytes the device sent on its own wait for the next reply and do not
         // cut it short; the reply itself is read as soon as it is complete.
-        auto l = connectLink(3000);
+        // A read time-out longer than any wait for the answer.
+        const int readTimeoutMs = 2 * kPatienceMs;
+        auto l = connectLink(readTimeoutMs);
         QVERIFY(l);
         QVERIFY(l->recorder->waitFor("connected"));
         l->peer.setResponder([](const QByteArray&) -> QList<PeerReply> {
@@ -179,28 +215,31 @@ private slots:
         });
         const QByteArray unsolicited = QByteArray::fromHex("AA BB");
         l->peer.send(unsolicited);
-        QTest::qWait(300);
+        QVERIFY(QTest::qWaitFor([&] { return unreadBytes(l->link) == unsolicited.size(); }, kPatienceMs));
 
         QElapsedTimer elapsed;
         elapsed.start();
         l->manager.sendData(l->id, kRequest);
         QVERIFY(l->recorder->waitFor("dataReceived", 2));
         QCOMPARE(l->recorder->data("dataReceived").last(), unsolicited + kAnswer);
-        QVERIFY2(elapsed.elapsed() < 2500, "waited for the full read time-out");
+        QVERIFY2(elapsed.elapsed() < readTimeoutMs, "waited for the full read time-out");
     }
 
     void endlessReplyIsCut()
     {
-        auto l = connectLink(3000);
+        auto l = connectLink();
         QVERIFY(l);
-        l->link->setReplyLimits(SerialConnection::kMaxReplyBytes, 500);
         QVERIFY(l->recorder->waitFor("connected"));
-        // Bytes every 20 ms for 3 s: the device never pauses for 100 ms.
+        l->link->setReplyLimits(SerialConnection::kMaxReplyBytes, 500);
+        // Bytes every 20 ms for 30 s: the device never pauses for 100 ms,
+        // and streams far longer than a loaded machine holds the link.
+        constexpr int kPieces = 1500;
+        constexpr int kHeldMs = kPieces * 20 / 2;
         l->peer.setResponder([](const QByteArray& request) -> QList<PeerReply> {
             if (request != kRequest)
                 return {PeerReply{QByteArray("ok")}};
             QList<PeerReply> stream;
-            for (int i = 0; i < 150; ++i)
+            for (int i = 0; i < kPieces; ++i)
                 stream << PeerReply{QByteArray(8, char(i)), i == 0 ? 0 : 20};
             return stream;
         });
@@ -208,9 +247,9 @@ private slots:
         elapsed.start();
         l->manager.sendData(l->id, kRequest);
         l->manager.sendData(l->id, QByteArray("second"));
-        QVERIFY(l->recorder->waitFor("dataSent", 3, 3000));
-        QVERIFY2(elapsed.elapsed() < 2000, "the worker was held by the stream");
-        QVERIFY(l->recorder->data("dataReceived").at(1).size() < 150 * 8);
+        QVERIFY(l->recorder->waitFor("dataSent", 3));
+        QVERIFY2(elapsed.elapsed() < kHeldMs, "the worker was held by the stream");
+        QVERIFY(l->recorder->data("dataReceived").at(1).size() < kPieces * 8);
     }
 
     void emptyFrameWritesNothing()
@@ -222,10 +261,14 @@ private slots:
         l->manager.sendData(l->id, QByteArray());
         l->manager.sendData(l->id, kRequest);
         QVERIFY(l->peer.waitForReceived(2));
-        QTest::qWait(100);
+        // The request's report comes after anything the empty frame could cause.
+        QVERIFY(l->recorder->waitFor("dataSent", 2));
         QCOMPARE(l->peer.received().size(), 2);
         QCOMPARE(l->recorder->events().size(), before + 1);
         QCOMPARE(l->recorder->names().last(), QString("dataSent"));
+        // Ends the link's wait for an answer.
+        l->peer.send(kAnswer);
+        QVERIFY(l->recorder->waitFor("dataReceived", 2));
     }
 
     void stopEmitsDisconnectedOnlyWhenEstablished_data()
@@ -240,7 +283,8 @@ private slots:
     {
         QFETCH(bool, established);
         QFETCH(int, disconnects);
-        auto l = connectLink(200, established);
+        // Without an answer the probe's read is waited out.
+        auto l = connectLink(established ? kPatienceMs : 200, established);
         QVERIFY(l);
         if (established)
             QVERIFY(l->recorder->waitFor("connected"));
@@ -249,7 +293,8 @@ private slots:
         QTest::qWait(300);
         l->manager.removeConnection(l->id);
         QVERIFY(l->link.isNull());
-        QTest::qWait(100);
+        // The link's last signals were queued before its thread ended.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(l->recorder->count("disconnected"), disconnects);
     }
 
@@ -265,8 +310,8 @@ private slots:
         QVERIFY(l->recorder->data("errorOccurred").first().startsWith(
             QStringLiteral("Serial error [%1]: ").arg(l->port).toUtf8()));
         QTRY_VERIFY_WITH_TIMEOUT(l->manager.connectionIds().isEmpty(), kPatienceMs);
-        // Reported once, not at every turn of the worker's event loop.
-        QTest::qWait(200);
+        // Reported once, not at every turn of the worker's event loop: the
+        // worker has ended, nothing more can come.
         QCOMPARE(log.count(QtWarningMsg, "Serial error ["), 1);
     }
 
