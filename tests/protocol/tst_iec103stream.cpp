@@ -197,19 +197,22 @@ private slots:
     }
 
     // Answers that came while a stuck frame waited went into it and end
-    // with it; the time-out counts from the stuck frame's first bytes.
+    // with it; the time-out counts from the stuck frame's first bytes. The
+    // answers come two seconds before the time-out, so that a busy machine
+    // cannot make them late; the next data come after it counted from the
+    // stuck frame, not counted from the answers.
     void answersBehindAStuckFrameEndWithIt()
     {
         LogCapture log;
         IEC103MessageDispatcher engine;
         engine.setAddress(1);
-        engine.setStreamTimeout(600);
+        engine.setStreamTimeout(3000);
         SignalRecorder recorder(&engine);
         engine.processData(hex("0A 81 2A 01 FE F1 07 01"), false);
-        QTest::qWait(400);
+        QTest::qWait(1000);
         engine.processData(hex(kTwoItems), false);
         QCOMPARE(recorder.count(), 0);
-        QTest::qWait(400);
+        QTest::qWait(2500);
         engine.processData(hex(kFloat), false);
         QCOMPARE(recorder.texts(), QStringList{"protectValueReady([1];[1.5])"});
         QCOMPARE(log.messages(QtWarningMsg).size(), 1);
@@ -218,19 +221,21 @@ private slots:
 
     // Parts that come within the time-out are joined, also when their
     // whole takes longer: each ASDU's time counts from its own first bytes.
+    // Each wait is 1.9 s shorter than the time-out, so that a busy
+    // machine cannot make a part late; the two together are longer.
     void partsWithinTheTimeOutAreJoined()
     {
         LogCapture log;
         IEC103MessageDispatcher engine;
         engine.setAddress(1);
-        engine.setStreamTimeout(1000);
+        engine.setStreamTimeout(4000);
         SignalRecorder recorder(&engine);
         const QByteArray first = hex(kTwoItems);
         const QByteArray second = hex(kFloat);
         engine.processData(first.left(10), false);
-        QTest::qWait(700);
+        QTest::qWait(2100);
         engine.processData(first.mid(10) + second.left(9), false);
-        QTest::qWait(700);
+        QTest::qWait(2100);
         engine.processData(second.mid(9), false);
         QCOMPARE(recorder.texts(), QStringList({"protectNameReady([1|2];[Ia|U])", "protectValueReady([1];[1.5])"}));
         QVERIFY(log.messages(QtWarningMsg).isEmpty());
