@@ -25,7 +25,7 @@ private:
     {
         QSignalSpy descriptors(&m_server, &TcpServer::nextDescriptor);
         peer.connectTo(m_server.serverPort());
-        if (!descriptors.wait(5000))
+        if (!descriptors.wait(kPatienceMs))
             return nullptr;
         const qintptr d = descriptors.first().first().value<qintptr>();
         if (descriptor)
@@ -113,7 +113,8 @@ private slots:
         manager.removeConnection("TCP-1");
         manager.sendData("TCP-1", QByteArray("late"));
         QVERIFY(log.contains(QtWarningMsg, "No such connection: TCP-1"));
-        QTest::qWait(50);
+        // The peer reads all the link wrote before it sees the link end.
+        QVERIFY(peer.waitForLink(false));
         QVERIFY(peer.received().isEmpty());
     }
 
@@ -136,7 +137,8 @@ private slots:
 
         // Its late disconnected reaches the manager after the second was registered.
         QTRY_COMPARE_WITH_TIMEOUT(firstRecorder.count("disconnected"), 1, kPatienceMs);
-        QTest::qWait(50);
+        // The manager's share of that signal was queued with the recorder's.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(manager.connectionIds(), QStringList{"TCP-x"});
         QVERIFY(!second.isNull());
         QCOMPARE(manager.connection("TCP-x"), second.data());
@@ -153,7 +155,8 @@ private slots:
             return {PeerReply{"re:" + request, 20}};
         });
         ConnectionManager manager;
-        auto* link = new SerialConnection(port, 19200, 1000);
+        // Every request is answered: each send reads its reply however slowly it comes.
+        auto* link = new SerialConnection(port, 19200, kPatienceMs);
         LinkRecorder recorder(link);
         manager.addConnection(serialConnectionId(port), link);
         QVERIFY(recorder.waitFor("connected"));
