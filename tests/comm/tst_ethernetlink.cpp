@@ -42,11 +42,16 @@ private slots:
         announcer.setInterfaceLister([] { return QList<NetworkInterfaceInfo>{}; });
         announcer.setLocalPort(0);
         announcer.setTargetAddress("127.0.0.1");
+        // The hello at once, the next tick only after the patience: the link
+        // is up long before, however slowly the device connects back.
+        announcer.setInterval(kPatienceMs);
 
         QPointer<TcpConnection> link;
         std::unique_ptr<LinkRecorder> recorder;
         QString id;
-        connect(&server, &TcpServer::nextDescriptor, this, [&](qintptr descriptor) {
+        // Dies first: the handlers below use the locals above.
+        QObject scope;
+        connect(&server, &TcpServer::nextDescriptor, &scope, [&](qintptr descriptor) {
             if (link) {
                 TcpServer::closeDescriptor(descriptor);
                 return;
@@ -54,7 +59,7 @@ private slots:
             link = new TcpConnection(descriptor);
             recorder = std::make_unique<LinkRecorder>(link);
             id = tcpConnectionId(descriptor);
-            connect(link, &ConnectionInterface::connected, this, [&] {
+            connect(link, &ConnectionInterface::connected, &scope, [&] {
                 announcer.stop();
                 server.stopListening();
             });
@@ -62,7 +67,8 @@ private slots:
         });
 
         announcer.start();
-        QTRY_VERIFY_WITH_TIMEOUT(recorder && recorder->count("connected") == 1, 5000);
+        announcer.sendDatagram();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder && recorder->count("connected") == 1, kPatienceMs);
         QTRY_VERIFY_WITH_TIMEOUT(!announcer.isRunning(), kPatienceMs);
         QVERIFY(!server.isListening());
         QCOMPARE(peer.announcements().size(), 1);
