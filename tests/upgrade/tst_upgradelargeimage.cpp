@@ -1,4 +1,5 @@
 #include "HexText.h"
+#include "Patience.h"
 #include "SrecFile.h"
 #include "UpgradeLinkRig.h"
 #include "UpgradePeer.h"
@@ -45,7 +46,7 @@ private slots:
         const quint16 port = rig.startDirect(1);
         QVERIFY(port != 0);
         peer.connectTo(port);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.session.state(), UpgradeState::Connected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.session.state(), UpgradeState::Connected, kPatienceMs);
 
         QSignalSpy completed(&rig.session, &UpgradeSession::downloadCompleted);
         rig.session.startDownload();

@@ -59,7 +59,7 @@ private:
     {
         if (!peer.listenForHello(UdpBroadcaster::kPort, Upgrade::kListenPort) || !rig.startEthernet("127.0.0.1"))
             return false;
-        return QTest::qWaitFor([&] { return rig.session.state() == UpgradeState::Connected; }, 5000);
+        return QTest::qWaitFor([&] { return rig.session.state() == UpgradeState::Connected; }, kPatienceMs);
     }
 
     static bool connectSerial(UpgradeLinkRig& rig, UpgradePeer& peer, int readTimeoutMs)
@@ -68,12 +68,12 @@ private:
         if (port.isEmpty())
             return false;
         rig.startSerial(port, readTimeoutMs);
-        return QTest::qWaitFor([&] { return rig.session.state() == UpgradeState::Connected; }, 5000);
+        return QTest::qWaitFor([&] { return rig.session.state() == UpgradeState::Connected; }, kPatienceMs);
     }
 
-    static bool waitForLog(const UpgradeLinkRig& rig, const QString& line, int timeoutMs = 5000)
+    static bool waitForLog(const UpgradeLinkRig& rig, const QString& line)
     {
-        return QTest::qWaitFor([&] { return rig.log.contains(line); }, timeoutMs);
+        return QTest::qWaitFor([&] { return rig.log.contains(line); }, kPatienceMs);
     }
 
     // Connection test, download and burn, each waited for.
@@ -82,7 +82,7 @@ private:
         rig.session.testConnection();
         QVERIFY(waitForLog(rig, "Device is online!"));
         rig.session.startDownload();
-        QVERIFY(waitForLog(rig, "Download completed!", 10000));
+        QVERIFY(waitForLog(rig, "Download completed!"));
         QCOMPARE(rig.session.state(), UpgradeState::Downloaded);
         QVERIFY(rig.session.buttons().burn);
         rig.session.burn();
@@ -325,8 +325,10 @@ private slots:
         UpgradePeer peer(0xFD);
         QVERIFY(selectFile(rig, peer, writeFile(UpgradePeer::srecLines(k45Image))));
         peer.setFault(step, occurrence, fault);
-        // Short, so a silent device does not hold the link's thread long.
-        QVERIFY(connectSerial(rig, peer, 300));
+        // Every answer is read however slowly it comes. A silent device
+        // holds the link's thread in its read until the peer goes, first
+        // at the end; a dropped one ends the read at once.
+        QVERIFY(connectSerial(rig, peer, kPatienceMs));
         runUntilFault(rig, peer, step, occurrence, fault);
     }
 
