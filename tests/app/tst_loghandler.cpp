@@ -1,4 +1,5 @@
 #include "LogHandler.h"
+#include "Patience.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -116,7 +117,7 @@ ChildRun runChildProcess(const QString& role, const QString& workingDir)
     child.setWorkingDirectory(workingDir);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     ChildRun run;
-    if (!child.waitForFinished(30000))
+    if (!child.waitForFinished(kPatienceMs))
         return run;
     run.exitCode = child.exitCode();
     run.status = child.exitStatus();
@@ -286,14 +287,16 @@ private slots:
     // stay in "logs/app.log" until a later second.
     void renameClashKeepsTheLog()
     {
+        logFile().close();
+        // The full log is written before the three seconds the blockers
+        // cover begin: only small writes and the lines fall in them.
+        QVERIFY(writeBytes(QStringLiteral("logs/app.log"), kLogFileSizeLimit + 1));
         const QDateTime now = QDateTime::currentDateTime();
         QStringList blockers;
         for (int i = 0; i < 3; ++i) {
             blockers << stampAt(now.addSecs(i));
             QVERIFY(writeBytes(QStringLiteral("logs/") + blockers.last(), 7, 'b'));
         }
-        logFile().close();
-        QVERIFY(writeBytes(QStringLiteral("logs/app.log"), kLogFileSizeLimit + 1));
         installMessageHandler();
 
         qDebug("blocked once");
@@ -311,7 +314,7 @@ private slots:
         // In a later second the move succeeds.
         QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime().toString("yyyyMMdd_hhmmss")
                                      > now.addSecs(2).toString("yyyyMMdd_hhmmss"),
-                                 5000);
+                                 kPatienceMs);
         qDebug("moved at last");
         QCOMPARE(movedAside().size(), 4);
         lines = readLines(QStringLiteral("logs/app.log"));
@@ -340,7 +343,7 @@ private slots:
         for (QThread* worker : qAsConst(workers))
             worker->start();
         for (QThread* worker : qAsConst(workers)) {
-            QVERIFY(worker->wait(60000));
+            QVERIFY(worker->wait(kPatienceMs));
             delete worker;
         }
 

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -56,13 +55,9 @@ int runSecondCopy(const QString& key, const char* role = kChildRole)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!child.waitForStarted(10000))
+    if (!child.waitForStarted(kPatienceMs))
         return -1;
-    QElapsedTimer clock;
-    clock.start();
-    while (child.state() != QProcess::NotRunning && clock.elapsed() < 30000)
-        QTest::qWait(10);
-    if (child.state() != QProcess::NotRunning)
+    if (!QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, kPatienceMs))
         return -1;
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
