@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
 
 // The template upload against the scripted relay over TCP: the relay
@@ -41,13 +42,15 @@ const QString kModel = QStringLiteral("ZR301");
 const QString kVersion = QStringLiteral("V2.10");
 const QString kLanguage = QStringLiteral("English");
 
+// Shorter than the device's, yet seconds longer than any answer takes on a
+// loaded machine: a step ends early only where the relay stays silent.
 Times shortTimes()
 {
     Times times;
     times.startDelayMs = 100;
-    times.measuredNamesMs = 300;
-    times.reportSegmentMs = 200;
-    times.stepMs = 400;
+    times.measuredNamesMs = 1750;
+    times.reportSegmentMs = 1500;
+    times.stepMs = 2000;
     return times;
 }
 
@@ -199,12 +202,35 @@ QStringList uploadReceivers()
 
 struct Session
 {
+    // What the peer wrote, late answers included, and what reached the
+    // engine; before the peer, whose thread counts until it ends.
+    std::atomic<int> answered{0};
+    std::atomic<qint64> written{0};
+    qint64 processed = 0;
     ScriptedRelay relay; // before the peer, whose thread answers from it until it ends
     RelayPeer peer;
     ConnectionManager manager;
     IEC103MessageDispatcher engine;
     std::unique_ptr<LinkRecorder> link;
     QString id;
+
+    void respond(const RelayPeer::Responder& responder)
+    {
+        peer.setResponder([this, responder](const QByteArray& request) {
+            const QList<PeerReply> replies = responder(request);
+            for (const PeerReply& reply : replies)
+                written += reply.bytes.size();
+            ++answered;
+            return replies;
+        });
+    }
+    // Until every request the peer received was answered and the engine
+    // took every byte of the answers.
+    bool waitTaken() const
+    {
+        return QTest::qWaitFor([this] { return answered >= peer.received().size() && processed >= written; },
+                               kPatienceMs);
+    }
 };
 
 } // namespace
@@ -222,10 +248,10 @@ private:
     {
         auto s = std::make_unique<Session>();
         s->peer.setFramer(&PeerAsdu::requestLength);
-        s->peer.setResponder(s->relay.responder());
+        s->respond(s->relay.responder());
         QSignalSpy descriptors(&m_server, &TcpServer::nextDescriptor);
         s->peer.connectTo(m_server.serverPort());
-        if (!descriptors.wait(5000))
+        if (!descriptors.wait(kPatienceMs))
             return nullptr;
         const qintptr descriptor = descriptors.first().first().value<qintptr>();
         auto* link = new TcpConnection(descriptor);
@@ -233,8 +259,11 @@ private:
         s->id = tcpConnectionId(descriptor);
         IEC103MessageDispatcher* engine = &s->engine;
         engine->setAddress(ScriptedRelay::kAddress);
-        connect(link, &ConnectionInterface::dataReceived, engine,
-                [engine](const QString&, const QByteArray& data) { engine->processData(data, false); });
+        Session* session = s.get();
+        connect(link, &ConnectionInterface::dataReceived, engine, [session](const QString&, const QByteArray& data) {
+            session->processed += data.size();
+            session->engine.processData(data, false);
+        });
         s->manager.addConnection(s->id, link);
         return s->link->waitFor("connected") ? std::move(s) : nullptr;
     }
@@ -250,14 +279,19 @@ private:
 
     // Waits for the end and a while after it, so that a second end or a
     // late change would show.
-    static bool waitForTheEnd(const SignalRecorder& recorder, int timeoutMs, int settleMs)
+    static bool waitForTheEnd(const SignalRecorder& recorder, int settleMs)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (recorder.texts("deviceConfigurationReady").isEmpty() && clock.elapsed() < timeoutMs)
-            QTest::qWait(10);
+        if (!QTest::qWaitFor([&] { return !recorder.texts("deviceConfigurationReady").isEmpty(); }, kPatienceMs))
+            return false;
         QTest::qWait(settleMs);
         return recorder.texts("deviceConfigurationReady").size() == 1;
+    }
+
+    // Until the upload started: its first request went to a connection
+    // that does not exist.
+    static bool waitForTheStart(const LogCapture& log)
+    {
+        return log.waitFor(QtWarningMsg, "No such connection:");
     }
 
 private slots:
@@ -395,10 +429,10 @@ private slots:
         auto config = configuration(*s, withWorkbook, times);
         SignalRecorder recorder(config.get());
         config->load(kModel, kVersion, kLanguage);
-        QVERIFY2(waitForTheEnd(recorder, 10000, 0), qPrintable(recorder.texts().join(' ')));
+        QVERIFY2(waitForTheEnd(recorder, 0), qPrintable(recorder.texts().join(' ')));
         const int readsAtTheEnd = readsOf(s->peer).size();
         // Answers still to come, late ones included, change nothing.
-        QTest::qWait(times.measuredNamesMs + 400);
+        QVERIFY(s->waitTaken());
         QCOMPARE(recorder.texts("deviceConfigurationReady").size(), 1);
         QCOMPARE(recorder.texts().last(), QString("deviceConfigurationReady()"));
         QCOMPARE(progressOf(recorder), progress);
@@ -419,7 +453,7 @@ private slots:
         auto config = configuration(*s, false, shortTimes());
         SignalRecorder recorder(config.get());
         config->load(kModel, kVersion, kLanguage);
-        QVERIFY(waitForTheEnd(recorder, 10000, 100));
+        QVERIFY(waitForTheEnd(recorder, 100));
         QCOMPARE(readsOf(s->peer), QStringList({"06/10", "06/9", "f1/10", "f1/6", "f1/9", "f2/10", "f3/10", "f4/10",
                                                  "f4/6", "f4/9", "e1/10", "e2/10", "e3/10"}));
         for (const QString& line : {"Setup connections for configurations...",
@@ -454,7 +488,7 @@ private slots:
         auto config = configuration(*s, true, shortTimes());
         SignalRecorder recorder(config.get());
         config->load(kModel, kVersion, kLanguage);
-        QVERIFY(waitForTheEnd(recorder, 10000, 0));
+        QVERIFY(waitForTheEnd(recorder, 0));
         QCOMPARE(log.messages(QtWarningMsg),
                  QStringList{"The device did not answer the template upload in time; the upload ends."});
     }
@@ -498,7 +532,7 @@ private slots:
         config->setDispatcher(&s->engine);
         SignalRecorder recorder(config.get());
         config->load(kModel, kVersion, kLanguage);
-        QVERIFY2(waitForTheEnd(recorder, 10000, 0), qPrintable(recorder.texts().join(' ')));
+        QVERIFY2(waitForTheEnd(recorder, 0), qPrintable(recorder.texts().join(' ')));
         QCOMPARE(recorder.texts().first(), QStringLiteral("loadConfigFileError(%1)").arg(path));
         QCOMPARE(recorder.texts("loadConfigFileError").size(), 1);
         QCOMPARE(progressOf(recorder), chainProgress(3));
@@ -526,25 +560,24 @@ private slots:
         QVERIFY(s);
         deviceLists(s->relay);
         // The late answer comes while the second load still waits for its
-        // start: only a stopped chain keeps it out.
+        // start: only a stopped chain keeps it out. Before the upload, the
+        // second load comes a second before the first start is due.
         Times times = shortTimes();
-        times.startDelayMs = 1000;
-        times.reportSegmentMs = 1000;
-        times.stepMs = 1500;
+        times.startDelayMs = 2000;
         if (lateRead)
             s->relay.lateReadsMs[lateRead] = 300;
         auto config = configuration(*s, false, times);
         SignalRecorder recorder(config.get());
         config->load(kModel, kVersion, kLanguage);
         if (reloadAt)
-            QTRY_VERIFY_WITH_TIMEOUT(progressOf(recorder).contains(reloadAt), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(progressOf(recorder).contains(reloadAt), kPatienceMs);
         else
             QTest::qWait(times.startDelayMs / 2);
 
         recorder.clear();
         s->peer.clearReceived();
         config->load(kModel, kVersion, kLanguage);
-        QVERIFY2(waitForTheEnd(recorder, 15000, 1500), qPrintable(recorder.texts().join(' ')));
+        QVERIFY2(waitForTheEnd(recorder, 1500), qPrintable(recorder.texts().join(' ')));
         QCOMPARE(progressOf(recorder), chainProgress(3));
         QCOMPARE(currentTables(), deviceTables());
         QCOMPARE(readsOf(s->peer).count("06/10"), 1);
@@ -598,7 +631,7 @@ private slots:
         config.setDispatcher(&engine);
         SignalRecorder recorder(&config);
         config.load(kModel, kVersion, kLanguage);
-        QTest::qWait(times.startDelayMs + 50);
+        QVERIFY(waitForTheStart(log));
         QCOMPARE(log.count(QtWarningMsg, "No such connection:"), 1);
 
         // An answer the chain does not wait for changes nothing.
@@ -617,7 +650,7 @@ private slots:
         emit engine.pulseUnitReady({});
         emit engine.reportNameReady({"R1"});
         emit engine.reportNameReady({"R2", "R3"});
-        QVERIFY(waitForTheEnd(recorder, 5000, 0));
+        QVERIFY(waitForTheEnd(recorder, 0));
         QCOMPARE(progressOf(recorder), QList<int>({10, 20, 30, 32, 38, 40, 45, 50, 55, 60, 65, 70, 75, 79, 81, 100}));
         QCOMPARE(currentTables(), (TableTexts{{"protect", {"P1|A|1|x", "P2||1|x"}},
                                              {"analogue", {"U1|V|0.5|/", "U2|kV|0|/", "U3|A|0|/"}},
@@ -632,6 +665,7 @@ private slots:
 
     void theEngineIsConnectedOnlyWhileAnUploadRuns()
     {
+        LogCapture log;
         ConnectionManager manager;
         CountedEngine engine;
         const Times times = shortTimes();
@@ -647,12 +681,12 @@ private slots:
         // Loads before and during the upload connect nothing twice.
         config.load(kModel, kVersion, kLanguage);
         QCOMPARE(engine.receiversBySignal(), uploadReceivers());
-        QTest::qWait(times.startDelayMs + 50);
+        QVERIFY(waitForTheStart(log));
         config.load(kModel, kVersion, kLanguage);
         QCOMPARE(engine.receiversBySignal(), uploadReceivers());
 
         // Nobody answers: the upload ends after its bounded wait.
-        QVERIFY(waitForTheEnd(recorder, 5000, 0));
+        QVERIFY(waitForTheEnd(recorder, 0));
         QCOMPARE(engine.receiversBySignal(), QStringList());
         config.load(kModel, kVersion, kLanguage);
         QCOMPARE(engine.receiversBySignal(), uploadReceivers());
@@ -660,6 +694,7 @@ private slots:
 
     void pulseFactorsByPosition()
     {
+        LogCapture log;
         ConnectionManager manager;
         IEC103MessageDispatcher engine;
         Times times = shortTimes();
@@ -670,7 +705,7 @@ private slots:
         config.setDispatcher(&engine);
         SignalRecorder recorder(&config);
         config.load(kModel, kVersion, kLanguage);
-        QTest::qWait(times.startDelayMs + 50);
+        QVERIFY(waitForTheStart(log));
         emit engine.protectNameReady({}, {});
         emit engine.yaoCeNameReady({});
         emit engine.yaoXinNameReady({"I1"});
@@ -679,7 +714,7 @@ private slots:
         emit engine.pulseFactorReady({"2.5", "nan"});
         emit engine.pulseUnitReady({"kWh"});
         emit engine.reportNameReady({});
-        QVERIFY(waitForTheEnd(recorder, 5000, 0));
+        QVERIFY(waitForTheEnd(recorder, 0));
         QCOMPARE(progressOf(recorder), QList<int>({55, 60, 65, 70, 75, 79, 100}));
         QCOMPARE(currentTables(), (TableTexts{{"protect", {}},
                                              {"analogue", {}},
@@ -692,12 +727,15 @@ private slots:
     void withoutAConnectionManagerTheUploadNeverStarts()
     {
         IEC103MessageDispatcher engine;
-        DeviceConfiguration config(nullptr, shortTimes());
+        // A step short enough to wait out twice.
+        Times times = shortTimes();
+        times.stepMs = 400;
+        DeviceConfiguration config(nullptr, times);
         config.setBaseDirectory(m_withWorkbook.path());
         config.setDispatcher(&engine);
         SignalRecorder recorder(&config);
         config.load(kModel, kVersion, kLanguage);
-        QTest::qWait(shortTimes().startDelayMs + 2 * shortTimes().stepMs);
+        QTest::qWait(times.startDelayMs + 2 * times.stepMs);
         QCOMPARE(recorder.texts(), QStringList({"progressUpdated(10)", "progressUpdated(20)", "progressUpdated(30)"}));
         QCOMPARE(currentTables(), workbookTables());
     }
@@ -755,7 +793,7 @@ private slots:
         SignalRecorder recorder(config.get());
         clock.start();
         config->load(kModel, kVersion, kLanguage);
-        QVERIFY(waitForTheEnd(recorder, 20000, 0));
+        QVERIFY(waitForTheEnd(recorder, 0));
         QCOMPARE(progressOf(recorder), progress);
         // Which timer ran shows in the time it took; the margins only allow
         // for timers firing a little early and for a busy machine.
