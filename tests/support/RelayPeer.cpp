@@ -67,9 +67,9 @@ public:
                        {QStringLiteral("600"), QStringLiteral("socat"),
                         QStringLiteral("pty,rawer,link=") + peerLink,
                         QStringLiteral("pty,rawer,link=") + progLink});
-        if (!m_socat->waitForStarted(5000))
+        if (!m_socat->waitForStarted(kPatienceMs))
             return {};
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(kPatienceMs);
         while (!(QFileInfo::exists(peerLink) && QFileInfo::exists(progLink))) {
             if (deadline.hasExpired())
                 return {};
@@ -184,8 +184,9 @@ private:
             m_tcp->write(bytes);
             m_tcp->flush();
         } else if (m_fd >= 0) {
+            // A program slow to read holds the write back, it does not cut it.
             int done = 0;
-            QDeadlineTimer deadline(2000);
+            QDeadlineTimer deadline(kPatienceMs);
             while (done < bytes.size() && !deadline.hasExpired()) {
                 const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
                 if (n > 0)
@@ -299,7 +300,7 @@ private:
         if (m_socat) {
             // timeout passes SIGTERM on to socat; a SIGKILL would orphan it.
             m_socat->terminate();
-            if (!m_socat->waitForFinished(2000))
+            if (!m_socat->waitForFinished(kPatienceMs))
                 m_socat->kill();
             delete m_socat;
             m_socat = nullptr;
