@@ -787,9 +787,10 @@ private slots:
         QElapsedTimer clock;
         QMap<int, qint64> progressAt;
         qint64 readyAt = -1;
-        connect(config.get(), &DeviceConfiguration::progressUpdated, this,
+        QObject scope; // dies before the times it writes
+        connect(config.get(), &DeviceConfiguration::progressUpdated, &scope,
                 [&](int percent) { progressAt.insert(percent, clock.elapsed()); });
-        connect(config.get(), &DeviceConfiguration::deviceConfigurationReady, this, [&] { readyAt = clock.elapsed(); });
+        connect(config.get(), &DeviceConfiguration::deviceConfigurationReady, &scope, [&] { readyAt = clock.elapsed(); });
         SignalRecorder recorder(config.get());
         clock.start();
         config->load(kModel, kVersion, kLanguage);
