@@ -188,13 +188,10 @@ private slots:
         l->peer.setResponder([](const QByteArray&) -> QList<PeerReply> { return {PeerReply{kAnswer.left(5)}}; });
         l->manager.sendData(l->id, kRequest);
         QVERIFY(l->recorder->waitFor("dataReceived", 2));
-        // The tail comes after the link ended the first reply, before the next request.
+        // The tail comes after the link ended the first reply, and waits in
+        // the port when the next request leaves.
         l->peer.send(kAnswer.mid(5));
-        // Whether the tail is in the port or still on its way when the
-        // request leaves, the next reply holds it and the second answer's
-        // first half, however slowly they come, and ends with them.
-        l->link->setGatherGap(kPatienceMs);
-        l->link->setReplyLimits(int(kAnswer.size()), 2 * kPatienceMs);
+        QVERIFY(QTest::qWaitFor([&] { return unreadBytes(l->link) == kAnswer.size() - 5; }, kPatienceMs));
         l->manager.sendData(l->id, kRequest);
         QVERIFY(l->recorder->waitFor("dataReceived", 3));
         // The tail that came late, then the first half of the second answer.
