@@ -51,6 +51,12 @@ qint64 derivedLength(const char* p, qint64 available, bool& waits)
         waits = false;
         return 6 + 10 * qint64(vsq);
     }
+    if (typ == 26 || typ == 27 || typ == 28) {
+        // Fixed lengths: selection ready 21, channel ready 23, tags ready 10
+        // bytes. A shorter one is handed on whole, for its handler to refuse.
+        waits = false;
+        return typ == 26 ? 21 : typ == 27 ? 23 : 10;
+    }
     if (typ == 29 && available >= 9) {
         // Tags: byte 8 counts the 5-byte entries.
         waits = false;
@@ -62,11 +68,12 @@ qint64 derivedLength(const char* p, qint64 available, bool& waits)
 } // namespace
 
 // A length told by the ASDU's own bytes cuts it off the stream; an ASDU whose
-// length its bytes do not tell (identification, the fixed disturbance answers,
+// length its bytes do not tell (identification, the end of a transmission,
 // anything unknown) takes the rest of the buffer once 8 bytes have gathered.
-// Lists and tags are cut only when the buffer already holds them: garbage
-// or an overstated count must not hold back the answers after it. An ASDU
-// that waits for more is given the stream time-out from its first bytes on.
+// Lists, tags and the fixed disturbance answers are cut only when the buffer
+// already holds them: garbage or an overstated count must not hold back the
+// answers after it. An ASDU that waits for more is given the stream time-out
+// from its first bytes on.
 QList<QByteArray> IEC103MessageDispatcher::splitAsduStream(const QByteArray& data)
 {
     if (!m_streamBuffer.isEmpty() && m_streamWaiting.isValid() && m_streamWaiting.elapsed() > m_streamTimeoutMs) {

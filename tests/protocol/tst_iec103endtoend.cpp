@@ -110,7 +110,9 @@ class TestIec103EndToEnd : public QObject
 private:
     TcpServer m_server;
 
-    std::unique_ptr<Session> tcpSession(int gapMs = 40)
+    // Answers back to back by default, as a device writes them: the engine
+    // cuts them apart.
+    std::unique_ptr<Session> tcpSession(int gapMs = 0)
     {
         auto s = std::make_unique<Session>();
         s->peer.setFramer(&PeerAsdu::requestLength);
@@ -333,15 +335,18 @@ private slots:
         QCOMPARE(s->exchange(s->engine.buildReadProtectValuesRequest(), 2),
                  QStringList({QString::fromUtf8("protectNameReady([1|2];[Ia|保护电压])"),
                               "protectValueReady([1|2];[1.5|230.25])"}));
-        // The channel values and the channel end in one write; then all three
-        // tag answers in one write.
+        // The selection of a fault record with the answer to its data request.
+        s->send(s->engine.buildSelectFaultRecordCommand(ScriptedRelay::kFan));
+        QCOMPARE(s->exchange(s->engine.buildRequestFaultRecordDataCommand(ScriptedRelay::kFan), 2),
+                 QStringList({"faultRecordSelectionReady(1;258;7;3;600;1000;4;5;6007)",
+                              "faultRecordDigitalChannelValueRequestReady()"}));
+        // Every answer to a request in one write: the channel ready, its
+        // values and the channel end; the tags and the tag end.
         s->respond([&](const QByteArray& request) -> QList<PeerReply> {
-            const QList<QByteArray> answers = s->relay.answers(request);
-            if (answers.size() != 3)
-                return answers.isEmpty() ? QList<PeerReply>() : QList<PeerReply>{PeerReply{answers.first()}};
-            if (uchar(answers.first().at(0)) == 29)
-                return {PeerReply{answers.at(0) + answers.at(1) + answers.at(2)}};
-            return {PeerReply{answers.at(0)}, PeerReply{answers.at(1) + answers.at(2), 40}};
+            QByteArray answers;
+            for (const QByteArray& answer : s->relay.answers(request))
+                answers += answer;
+            return answers.isEmpty() ? QList<PeerReply>() : QList<PeerReply>{PeerReply{answers}};
         });
         QCOMPARE(s->exchange(s->engine.buildRequestChannelCommand(ScriptedRelay::kFan, 2), 3),
                  QStringList({"faultRecordAnalogChannelValueRequestReady(110;100;4)",

@@ -17,6 +17,9 @@ const char* const kList = "17 02 1F 01 FE 00 01 00 00 A0 4F 28 0F 0E 0C 1A 02 01
 const char* const kEmptyList = "17 00 1F 01 FE 00";
 const char* const kTags = "1D 81 1F 01 FE 00 00 00 02 0A 00 00 03 01 2C 01 00 07 00";
 const char* const kTagsEnd = "1F 81 1F 01 FE 00 28 00 02 00 00";
+const char* const kSelected = "1A 81 1F 01 FE 00 00 01 02 00 03 00 04 10 27 64 00 A0 4F 28 0F";
+const char* const kChannelReady = "1B 81 1F 01 FE 00 00 01 02 00 03 00 00 C8 42 33 33 E7 42 00 00 00 3F";
+const char* const kTagsReady = "1C 81 1F 01 FE 00 00 00 02 01";
 
 QString cat(std::initializer_list<const char*> parts)
 {
@@ -93,6 +96,22 @@ private slots:
         QTest::newRow("a cut ASDU 29 is handed on whole")
             << QStringList{"1D 81 1F 01 FE 00 00 00 02 0A 00 00 03 01 2C", "01 00 07 00"}
             << QStringList{"1D 81 1F 01 FE 00 00 00 02 0A 00 00 03 01 2C", ""};
+        // The fixed disturbance answers are cut at their length, so the
+        // answers a device writes right behind them are not lost.
+        QTest::newRow("ASDU 26 is 21 bytes, then an answer")
+            << QStringList{cat({kSelected, kFloat})} << QStringList{QString(kSelected) + " / " + kFloat};
+        QTest::newRow("ASDU 27 is 23 bytes, then the values and the channel end")
+            << QStringList{cat({kChannelReady, kValues, kChannelEnd})}
+            << QStringList{QString(kChannelReady) + " / " + kValues + " / " + kChannelEnd};
+        QTest::newRow("ASDU 28 is 10 bytes, then the tags and the tag end")
+            << QStringList{cat({kTagsReady, kTags, kTagsEnd})}
+            << QStringList{QString(kTagsReady) + " / " + kTags + " / " + kTagsEnd};
+        QTest::newRow("a short ASDU 26 is handed on whole")
+            << QStringList{"1A 81 1F 01 FE 00 00 01 02 00 03 00 04 10 27 64 00 A0 4F 28", kFloat}
+            << QStringList{"1A 81 1F 01 FE 00 00 01 02 00 03 00 04 10 27 64 00 A0 4F 28", kFloat};
+        QTest::newRow("a cut ASDU 27 is handed on whole")
+            << QStringList{"1B 81 1F 01 FE 00 00 01 02 00 03 00 00 C8 42", "33 33 E7 42 00 00 00 3F"}
+            << QStringList{"1B 81 1F 01 FE 00 00 01 02 00 03 00 00 C8 42", "33 33 E7 42 00 00 00 3F"};
         QTest::newRow("three answers in one block")
             << QStringList{cat({kTags, kValues, kFloat})}
             << QStringList{QString(kTags) + " / " + kValues + " / " + kFloat};
