@@ -245,12 +245,14 @@ private slots:
     {
         auto l = connectLink();
         QVERIFY(l);
-        // 1 KiB every 2 ms for 1.5 s: the peer never pauses for 10 ms.
+        // 1 KiB every 2 ms for 6 s: the peer never pauses for 10 ms. The
+        // frame is sent once the stream is coming in, seconds before its end.
+        constexpr int kWrites = 3000;
         QList<PeerReply> stream;
-        for (int i = 0; i < 750; ++i)
+        for (int i = 0; i < kWrites; ++i)
             stream << PeerReply{QByteArray(1024, char('a' + i % 26)), i == 0 ? 0 : 2};
         l->peer.sendReplies(stream);
-        QTest::qWait(200);
+        QVERIFY(l->recorder->waitFor("dataReceived"));
         l->manager.sendData(l->id, kAsduA);
 
         const auto receivedBytes = [&] {
@@ -259,7 +261,7 @@ private slots:
                 n += chunk.size();
             return n;
         };
-        QVERIFY(QTest::qWaitFor([&] { return receivedBytes() == 750 * 1024; }, kPatienceMs));
+        QVERIFY(QTest::qWaitFor([&] { return receivedBytes() == kWrites * 1024; }, kPatienceMs));
         for (const QByteArray& chunk : l->recorder->data("dataReceived"))
             QVERIFY(chunk.size() <= TcpConnection::kMaxBurstBytes);
         // The frame went out while the stream was still coming in.
