@@ -104,7 +104,7 @@ private slots:
         QVERIFY(dialog.findChildren<QTimer*>().isEmpty());
         bool stillUp = false;
         QString textLater;
-        onNextModal([&](QWidget* modal) {
+        onNextModal(&dialog, [&](QWidget* modal) {
             QTest::qWait(1300);
             stillUp = modal->isVisible();
             textLater = messageLabel(modal)->text();
@@ -120,7 +120,7 @@ private slots:
         AutoCloseDialog dialog(QStringLiteral("Question"), kText, QIcon(QStringLiteral(":/icon/question.png")), 10);
         QString textWhenPressed;
         bool counted = false;
-        onNextModal([&](QWidget* modal) {
+        onNextModal(&dialog, [&](QWidget* modal) {
             // Once the countdown has moved on.
             counted = QTest::qWaitFor([&] { return messageLabel(modal)->text() != kText + " (10s)"; }, kPatienceMs);
             textWhenPressed = messageLabel(modal)->text();
@@ -147,7 +147,7 @@ private slots:
     {
         QFETCH(QString, how);
         AutoCloseDialog dialog(QStringLiteral("Question"), kText, QIcon(), 10);
-        onNextModal([&](QWidget* modal) {
+        onNextModal(&dialog, [&](QWidget* modal) {
             if (how == QLatin1String("escape"))
                 QTest::keyClick(modal, Qt::Key_Escape);
             else if (how == QLatin1String("close"))
