@@ -60,16 +60,21 @@ private slots:
         // From before the dialog, whose countdown starts when it is made.
         QElapsedTimer clock;
         clock.start();
+        QStringList shown;
         AutoCloseDialog dialog(QStringLiteral("Saved"), kText, QIcon(QStringLiteral(":/icon/success.png")), 3);
         QLabel* label = messageLabel(&dialog);
         QVERIFY(label);
-        QStringList shown;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            if (shown.isEmpty() || shown.last() != label->text())
-                shown << label->text();
-        });
-        watch.start(20);
+        // Each text read right where the countdown set it, however late the
+        // test would look on its own.
+        shown << label->text();
+        const QList<QTimer*> timers = dialog.findChildren<QTimer*>();
+        QVERIFY(!timers.isEmpty());
+        for (QTimer* timer : timers) {
+            connect(timer, &QTimer::timeout, &dialog, [&] {
+                if (shown.last() != label->text())
+                    shown << label->text();
+            });
+        }
         const int result = dialog.exec();
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(result, int(QDialog::Rejected));
