@@ -100,7 +100,7 @@ public:
     bool show()
     {
         window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        return QTest::qWaitForWindowExposed(window.get(), kPatienceMs);
     }
 
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(QLatin1String(name)); }

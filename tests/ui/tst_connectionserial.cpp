@@ -63,7 +63,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         ConnectionDialog dialog(nullptr, false, [path] { return QStringList{path}; });
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
         QCOMPARE(dialog.connectionWidget->findChild<QComboBox*>("serialPortBox")->currentText(), path);
 
         ConnectionManager manager;
@@ -109,7 +109,7 @@ private slots:
         ConnectionDialog dialog(nullptr, false, [path] { return QStringList{path}; });
         dialog.connectionWidget->setConnectTimeout(3, 100);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
 
         ConnectionManager manager;
         connect(&dialog, &ConnectionDialog::startConnecting, this,

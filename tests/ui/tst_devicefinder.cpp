@@ -299,7 +299,7 @@ private slots:
         FinderFixture f;
         SignalRecorder finderSignals(&f.finder);
         f.find();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.finder, kPatienceMs));
         QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         QVERIFY(!f.select->isEnabled());
         f.finder.onSelectDeviceClicked();
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(relay.answerHello());
         FinderFixture f;
         f.find();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.finder, kPatienceMs));
         QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         ModalWatcher watcher(accept ? ModalWatcher::Accept : ModalWatcher::Reject);
         f.finder.close();

@@ -179,7 +179,7 @@ void TestLogViewer::toolBar()
     QVERIFY(appendTo(m_path, lines));
     viewer.resize(400, 200);
     viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, kPatienceMs));
     viewer.openLog(m_path);
     QScrollBar* bar = viewer.textView()->verticalScrollBar();
     const QRect viewport = viewer.textView()->viewport()->rect();
@@ -214,7 +214,7 @@ void TestLogViewer::refreshWithNothingNew()
     LogViewerWidget viewer;
     viewer.resize(400, 200);
     viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, kPatienceMs));
     viewer.openLog(m_path);
     toolAction(viewer, "Scroll to Top")->trigger();
     viewer.textView()->verticalScrollBar()->setValue(20);
