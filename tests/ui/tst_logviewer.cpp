@@ -566,8 +566,9 @@ void TestLogViewer::realRefreshInterval()
     connect(viewer.refreshTimer(), &QTimer::timeout, &viewer, [&] {
         refreshes << qMakePair(clock.elapsed(), shown(viewer).endsWith(QStringLiteral("ticked")));
     });
-    viewer.openLog(m_path);
+    // From before the opening, whose refresh timer starts as it ends.
     clock.start();
+    viewer.openLog(m_path);
     QVERIFY(appendTo(m_path, "ticked\n"));
     QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty(), kPatienceMs);
     // The first refresh shows it, no sooner than the interval after the opening.
