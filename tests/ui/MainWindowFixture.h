@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // Plays the user at the modal dialogs of the main window: records each
 // dialog as it becomes the active modal one and answers it with the next
@@ -346,6 +347,21 @@ struct MainWindowFixture
                 frames << frame.bytes;
         }
         return frames;
+    }
+    // What the relay received between the last two marks (since it last
+    // cleared its list, for a single mark): after a wait that nothing is
+    // sent, a mark proves that whatever was sent meanwhile has arrived.
+    QList<QByteArray> requestsBeforeLastMark() const
+    {
+        QList<QByteArray> before;
+        QList<QByteArray> frames;
+        for (const PeerFrame& frame : peer.received()) {
+            if (frame.bytes == kMark)
+                before = std::exchange(frames, {});
+            else
+                frames << frame.bytes;
+        }
+        return before;
     }
     // Queues a request for another CPU, which the relay leaves unanswered,
     // behind whatever the window queued so far, and waits until the relay
