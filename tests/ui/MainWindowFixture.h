@@ -231,6 +231,11 @@ struct MainWindowFixture
             keepOnLoopback(finder->server(), finder->broadcaster());
         });
         form = window->connectionDialog()->connectionWidget;
+        // The forms' countdowns (the upgrade window's too) as long as the test
+        // waits: a link that a loaded machine brings up late ends no attempt
+        // with a time-out note.
+        form->setConnectTimeout(kPatienceMs / 1000, 1000);
+        window->upgradeWindow()->findChild<ConnectionWidget*>()->setConnectTimeout(kPatienceMs / 1000, 1000);
         peer.setFramer(&PeerAsdu::requestLength);
         peer.setResponder(relay.responder());
     }
@@ -267,14 +272,15 @@ struct MainWindowFixture
         peer.setConnectBackOnHello(UdpBroadcaster::defaultHello(), MainWindow::kServerPort, again);
     }
 
-    // Through the connection dialog over TCP; true once the window is connected.
+    // Through the connection dialog over TCP; true once the window is
+    // connected and the form's countdown ended with it.
     bool connectTcp(int timeoutMs = kPatienceMs)
     {
         relayConnectsBack();
         window->showConnectionDialog();
         fillEthernet();
         pressConnect();
-        return QTest::qWaitFor([&] { return window->isConnected(); }, timeoutMs);
+        return QTest::qWaitFor([&] { return window->isConnected() && !form->isConnecting(); }, timeoutMs);
     }
 
     // What probe returns, taken once at the moment the window shows that it
@@ -294,7 +300,8 @@ struct MainWindowFixture
         return taken;
     }
 
-    // Through the connection dialog over a socat pty listed by the form.
+    // Through the connection dialog over a socat pty listed by the form;
+    // true as for connectTcp().
     bool connectSerial(int timeoutMs = kPatienceMs)
     {
         ptyPath = peer.openSerial();
@@ -307,7 +314,7 @@ struct MainWindowFixture
         formChild<QComboBox>("serialPortBox")->setCurrentText(path);
         formChild<QSpinBox>("cpuBox")->setValue(relay.address);
         pressConnect();
-        return QTest::qWaitFor([&] { return window->isConnected(); }, timeoutMs);
+        return QTest::qWaitFor([&] { return window->isConnected() && !form->isConnecting(); }, timeoutMs);
     }
 
     // The identification answered and the template loaded: the busy dialog closed.
