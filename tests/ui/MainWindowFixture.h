@@ -175,13 +175,20 @@ struct MainWindowFixture
     // A device-information request for CPU 126.
     static inline const QByteArray kMark = QByteArray::fromHex("14 81 05 7E FE 04 01 00");
 
+    // The upload's waits: short where only silence ends them, ample where
+    // the relay answers, so that no answer a loaded machine passes on late
+    // ends the upload early.
     static TemplateUploadTimes shortTimes()
     {
         TemplateUploadTimes times;
         times.startDelayMs = 100;
-        times.measuredNamesMs = 300;
+        // The relay answers every read of the measured-value names.
+        times.measuredNamesMs = kPatienceMs;
+        // The relay has no report group past the first: this wait only ends the upload.
         times.reportSegmentMs = 200;
-        times.stepMs = 400;
+        // Ends the upload at the first table the relay has nothing for, and
+        // bounds its answer to every other step.
+        times.stepMs = 2000;
         return times;
     }
 
