@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // Plays the user at the modal dialogs of the main window: records each
 // dialog as it becomes the active modal one and answers it with the next
@@ -174,13 +175,20 @@ struct MainWindowFixture
     // A device-information request for CPU 126.
     static inline const QByteArray kMark = QByteArray::fromHex("14 81 05 7E FE 04 01 00");
 
+    // The upload's waits: short where only silence ends them, ample where
+    // the relay answers, so that no answer a loaded machine passes on late
+    // ends the upload early.
     static TemplateUploadTimes shortTimes()
     {
         TemplateUploadTimes times;
         times.startDelayMs = 100;
-        times.measuredNamesMs = 300;
+        // The relay answers every read of the measured-value names.
+        times.measuredNamesMs = kPatienceMs;
+        // The relay has no report group past the first: this wait only ends the upload.
         times.reportSegmentMs = 200;
-        times.stepMs = 400;
+        // Ends the upload at the first table the relay has nothing for, and
+        // bounds its answer to every other step.
+        times.stepMs = 2000;
         return times;
     }
 
@@ -230,6 +238,11 @@ struct MainWindowFixture
             keepOnLoopback(finder->server(), finder->broadcaster());
         });
         form = window->connectionDialog()->connectionWidget;
+        // The forms' countdowns (the upgrade window's too) as long as the test
+        // waits: a link that a loaded machine brings up late ends no attempt
+        // with a time-out note.
+        form->setConnectTimeout(kPatienceMs / 1000, 1000);
+        window->upgradeWindow()->findChild<ConnectionWidget*>()->setConnectTimeout(kPatienceMs / 1000, 1000);
         peer.setFramer(&PeerAsdu::requestLength);
         peer.setResponder(relay.responder());
     }
@@ -266,14 +279,15 @@ struct MainWindowFixture
         peer.setConnectBackOnHello(UdpBroadcaster::defaultHello(), MainWindow::kServerPort, again);
     }
 
-    // Through the connection dialog over TCP; true once the window is connected.
+    // Through the connection dialog over TCP; true once the window is
+    // connected and the form's countdown ended with it.
     bool connectTcp(int timeoutMs = kPatienceMs)
     {
         relayConnectsBack();
         window->showConnectionDialog();
         fillEthernet();
         pressConnect();
-        return QTest::qWaitFor([&] { return window->isConnected(); }, timeoutMs);
+        return QTest::qWaitFor([&] { return window->isConnected() && !form->isConnecting(); }, timeoutMs);
     }
 
     // What probe returns, taken once at the moment the window shows that it
@@ -293,7 +307,8 @@ struct MainWindowFixture
         return taken;
     }
 
-    // Through the connection dialog over a socat pty listed by the form.
+    // Through the connection dialog over a socat pty listed by the form;
+    // true as for connectTcp().
     bool connectSerial(int timeoutMs = kPatienceMs)
     {
         ptyPath = peer.openSerial();
@@ -306,7 +321,7 @@ struct MainWindowFixture
         formChild<QComboBox>("serialPortBox")->setCurrentText(path);
         formChild<QSpinBox>("cpuBox")->setValue(relay.address);
         pressConnect();
-        return QTest::qWaitFor([&] { return window->isConnected(); }, timeoutMs);
+        return QTest::qWaitFor([&] { return window->isConnected() && !form->isConnecting(); }, timeoutMs);
     }
 
     // The identification answered and the template loaded: the busy dialog closed.
@@ -346,6 +361,21 @@ struct MainWindowFixture
                 frames << frame.bytes;
         }
         return frames;
+    }
+    // What the relay received between the last two marks (since it last
+    // cleared its list, for a single mark): after a wait that nothing is
+    // sent, a mark proves that whatever was sent meanwhile has arrived.
+    QList<QByteArray> requestsBeforeLastMark() const
+    {
+        QList<QByteArray> before;
+        QList<QByteArray> frames;
+        for (const PeerFrame& frame : peer.received()) {
+            if (frame.bytes == kMark)
+                before = std::exchange(frames, {});
+            else
+                frames << frame.bytes;
+        }
+        return before;
     }
     // Queues a request for another CPU, which the relay leaves unanswered,
     // behind whatever the window queued so far, and waits until the relay

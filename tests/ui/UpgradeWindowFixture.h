@@ -80,6 +80,9 @@ public:
         window = std::make_unique<DeviceUpgradeWidget>(nullptr, serialReadTimeoutMs);
         window->setWindowModality(Qt::ApplicationModal);
         form = window->findChild<ConnectionWidget*>();
+        // The form's countdown as long as the test waits: a link that a
+        // loaded machine brings up late ends no attempt with a time-out note.
+        form->setConnectTimeout(kPatienceMs / 1000, 1000);
         server = window->findChild<TcpServer*>();
         announcer = window->findChild<UdpBroadcaster*>();
         session = window->findChild<UpgradeSession*>();
@@ -100,7 +103,7 @@ public:
     bool show()
     {
         window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        return QTest::qWaitForWindowExposed(window.get(), kPatienceMs);
     }
 
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(QLatin1String(name)); }
@@ -186,10 +189,14 @@ public:
         return true;
     }
 
+    // The link up in the log, and the form's countdown ended with it.
     bool waitForLinkUp(int timeoutMs = kPatienceMs) const
     {
-        return QTest::qWaitFor([&] { return log().contains(QStringLiteral("Connection established successfully.")); },
-                               timeoutMs);
+        return QTest::qWaitFor(
+            [&] {
+                return log().contains(QStringLiteral("Connection established successfully.")) && !form->isConnecting();
+            },
+            timeoutMs);
     }
 
     ModalDriver dialogs;

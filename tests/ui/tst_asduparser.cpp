@@ -156,7 +156,7 @@ void TestAsduParser::layout()
 
     // Return in the input parses nothing.
     widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(QTest::qWaitForWindowExposed(&widget, kPatienceMs));
     widget.hexInput()->setText(kTwoItems);
     widget.hexInput()->setFocus();
     QTest::keyClick(widget.hexInput(), Qt::Key_Return);
@@ -277,7 +277,7 @@ void TestAsduParser::hexViewMenu()
     Iec103AsduWidget widget;
     widget.resize(700, 300);
     widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(QTest::qWaitForWindowExposed(&widget, kPatienceMs));
     widget.onDataChanged(hex(kTwoItems));
 
     emit widget.hexView()->customContextMenuRequested(QPoint(10, 10));

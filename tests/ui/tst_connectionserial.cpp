@@ -62,8 +62,11 @@ private slots:
         const QString path = peer.openSerial();
         QVERIFY(!path.isEmpty());
         ConnectionDialog dialog(nullptr, false, [path] { return QStringList{path}; });
+        // A countdown as long as the test waits: only the link's coming up
+        // ends it, however slowly a loaded machine brings the link up.
+        dialog.connectionWidget->setConnectTimeout(kPatienceMs / 1000, 1000);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
         QCOMPARE(dialog.connectionWidget->findChild<QComboBox*>("serialPortBox")->currentText(), path);
 
         ConnectionManager manager;
@@ -109,7 +112,7 @@ private slots:
         ConnectionDialog dialog(nullptr, false, [path] { return QStringList{path}; });
         dialog.connectionWidget->setConnectTimeout(3, 100);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
 
         ConnectionManager manager;
         connect(&dialog, &ConnectionDialog::startConnecting, this,

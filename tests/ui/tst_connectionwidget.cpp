@@ -289,7 +289,7 @@ private slots:
         ModalWatcher watcher;
         Form f;
         f.dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog, kPatienceMs));
         f.ip->setText(text);
         f.ip->setFocus();
         QTest::keyClick(f.ip, Qt::Key_Return);
@@ -469,7 +469,7 @@ private slots:
         ModalWatcher watcher;
         Form f;
         f.dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog, kPatienceMs));
         QElapsedTimer clock;
         clock.start();
         f.click(f.connect);
@@ -509,7 +509,7 @@ private slots:
         ModalWatcher watcher;
         Form f;
         f.dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog, kPatienceMs));
         f.form->setConnectTimeout(5, kTickMs);
         f.click(f.connect);
         const QString expected = QString("Connecting (%1s)").arg(5 - ticks);
@@ -558,7 +558,7 @@ private slots:
         Form f;
         (ethernet ? f.ethernet : f.serial)->setChecked(true);
         f.dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog, kPatienceMs));
         f.form->setConnectTimeout(3, 50);
         f.click(f.connect);
         if (!visible)
@@ -594,7 +594,7 @@ private slots:
     {
         Form f;
         f.dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog, kPatienceMs));
         const int closed = f.dialog.height();
         QCOMPARE(f.toggle->arrowType(), Qt::RightArrow);
         QCOMPARE(f.toggle->toolTip(), QString("Show/Hide Advanced Settings"));
@@ -631,7 +631,7 @@ private slots:
         auto restore = qScopeGuard([&] { qApp->setStyleSheet(QString()); });
         Form f(false, {"ttyUSB0", "ttyS0"});
         f.dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog, kPatienceMs));
         // adjustSize() keeps a window within two thirds of the screen.
         f.click(f.toggle);
         f.click(f.connect);
@@ -668,7 +668,7 @@ private slots:
     {
         Form f(true);
         f.dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog, kPatienceMs));
         QVERIFY(!f.find->isVisible());
         QVERIFY(!f.toggle->isVisible());
         QCOMPARE(f.form->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
@@ -692,7 +692,7 @@ private slots:
         Form f;
         SignalRecorder dialogSignals(&f.dialog);
         f.dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog, kPatienceMs));
         // Enter in the dialog presses Connect, which has the focus.
         QCOMPARE(f.dialog.focusWidget(), f.connect);
         QTest::keyClick(f.dialog.focusWidget(), Qt::Key_Return);

@@ -12,6 +12,7 @@
 #include "TextTrail.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -191,6 +192,7 @@ private slots:
         bool searchingThen = false;
         qint64 announcerStoppedAt = -1;
         bool searchingAtThatStop = false;
+        QString statusAtThatStop;
         qint64 searchStoppedAt = -1;
         FinderFixture f;
         UdpBroadcaster* announcer = f.finder.broadcaster();
@@ -201,6 +203,7 @@ private slots:
         connect(announcer, &UdpBroadcaster::timeout, announcer, [&] {
             announcerStoppedAt = clock.elapsed();
             searchingAtThatStop = f.finder.isSearching();
+            statusAtThatStop = f.status->text();
         });
         connect(&f.finder, &UdpDeviceFinderWidget::stopSearch, &f.finder, [&] { searchStoppedAt = clock.elapsed(); });
         clock.start();
@@ -222,12 +225,20 @@ private slots:
         QCOMPARE(statusThen, QString("Finding devices... 6 s remaining"));
         QVERIFY(searchingThen);
         // The announcer ran on from its own start and stopped 2400 ms after
-        // it, not after the second Find, while the countdown still ran; the
-        // countdown ran its 6 steps anew. A timer fires up to 5% early.
+        // it, not after the second Find: the countdown, run anew from 6, still
+        // had at least 3 steps to go then, where a stop 2400 ms after the
+        // second Find would find it at 1 or over. Timers of one thread fire
+        // in the order they fall due, however late the thread runs them.
         QVERIFY(announcerStoppedAt >= 0);
         QVERIFY(searchingAtThatStop);
-        QVERIFY2(announcerStoppedAt < foundAgainAt + 2280,
-                 qPrintable(QString("%1 ms, found again at %2 ms").arg(announcerStoppedAt).arg(foundAgainAt)));
+        const QRegularExpressionMatch left =
+            QRegularExpression("^Finding devices\\.\\.\\. (\\d) s remaining$").match(statusAtThatStop);
+        QVERIFY2(left.hasMatch() && left.captured(1).toInt() >= 3,
+                 qPrintable(QString("%1 at %2 ms, found again at %3 ms")
+                                .arg(statusAtThatStop)
+                                .arg(announcerStoppedAt)
+                                .arg(foundAgainAt)));
+        // The countdown ran its 6 steps anew; a timer fires up to 5% early.
         QVERIFY2(searchStoppedAt >= foundAgainAt + 2280,
                  qPrintable(QString("%1 ms, found again at %2 ms").arg(searchStoppedAt).arg(foundAgainAt)));
         QCOMPARE(f.status->text(), QString("Device search stopped."));
@@ -299,7 +310,7 @@ private slots:
         FinderFixture f;
         SignalRecorder finderSignals(&f.finder);
         f.find();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.finder, kPatienceMs));
         QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         QVERIFY(!f.select->isEnabled());
         f.finder.onSelectDeviceClicked();
@@ -332,7 +343,7 @@ private slots:
         QVERIFY(relay.answerHello());
         FinderFixture f;
         f.find();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.finder, kPatienceMs));
         QTRY_COMPARE_WITH_TIMEOUT(f.infoOf("127.0.0.1"), kRelayInfo, kPatienceMs);
         ModalWatcher watcher(accept ? ModalWatcher::Accept : ModalWatcher::Reject);
         f.finder.close();

@@ -116,7 +116,7 @@ private slots:
         f.find();
         TextTrail trail(&f.finder, [&] { return f.status->text(); });
         QVERIFY(f.finder.isSearching());
-        QVERIFY(QTest::qWaitForWindowExposed(&f.finder));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.finder, kPatienceMs));
 
         ModalWatcher watcher(ModalWatcher::Leave);
         QTest::qWait(1500);

@@ -179,7 +179,7 @@ void TestLogViewer::toolBar()
     QVERIFY(appendTo(m_path, lines));
     viewer.resize(400, 200);
     viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, kPatienceMs));
     viewer.openLog(m_path);
     QScrollBar* bar = viewer.textView()->verticalScrollBar();
     const QRect viewport = viewer.textView()->viewport()->rect();
@@ -214,7 +214,7 @@ void TestLogViewer::refreshWithNothingNew()
     LogViewerWidget viewer;
     viewer.resize(400, 200);
     viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, kPatienceMs));
     viewer.openLog(m_path);
     toolAction(viewer, "Scroll to Top")->trigger();
     viewer.textView()->verticalScrollBar()->setValue(20);
@@ -566,8 +566,9 @@ void TestLogViewer::realRefreshInterval()
     connect(viewer.refreshTimer(), &QTimer::timeout, &viewer, [&] {
         refreshes << qMakePair(clock.elapsed(), shown(viewer).endsWith(QStringLiteral("ticked")));
     });
-    viewer.openLog(m_path);
+    // From before the opening, whose refresh timer starts as it ends.
     clock.start();
+    viewer.openLog(m_path);
     QVERIFY(appendTo(m_path, "ticked\n"));
     QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty(), kPatienceMs);
     // The first refresh shows it, no sooner than the interval after the opening.

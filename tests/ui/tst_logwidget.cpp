@@ -317,7 +317,7 @@ void TestLogWidget::toolBar()
 
     log.resize(500, 200);
     log.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QVERIFY(QTest::qWaitForWindowExposed(&log, kPatienceMs));
     for (int i = 0; i < 60; ++i)
         log.appendLog(hex("0A 81 2A 01 FE F1 00 01"), i % 2);
     QScrollBar* bar = log.logView()->verticalScrollBar();
@@ -454,7 +454,7 @@ void TestLogWidget::capKeepsTheLinesInView()
     LogWidget log(nullptr, 40);
     log.resize(500, 220);
     log.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QVERIFY(QTest::qWaitForWindowExposed(&log, kPatienceMs));
     QPlainTextEdit* view = log.logView();
     const auto frame = [](int i) { return QByteArray(8 + i % 30, char(i)); };
     for (int i = 0; i < 40; ++i)
@@ -658,7 +658,7 @@ void TestLogWidget::contextMenu()
     LogWidget log;
     log.resize(600, 300);
     log.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QVERIFY(QTest::qWaitForWindowExposed(&log, kPatienceMs));
     log.appendLog(hex("0A 81 2A 01"), false);
     log.logView()->selectAll();
 

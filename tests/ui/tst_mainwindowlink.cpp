@@ -356,7 +356,8 @@ private slots:
         QCOMPARE(user.seen.size(), 3);
         QCOMPARE(user.seen[1].title, QStringLiteral("Code Verification"));
         QTest::qWait(300);
-        QVERIFY(withoutPolls(f.requests()).isEmpty());
+        QVERIFY(f.markRequests());
+        QVERIFY(withoutPolls(f.requestsBeforeLastMark()).isEmpty());
         QVERIFY(!f.window->busyDialog()->isVisible());
     }
 
@@ -668,8 +669,9 @@ private slots:
         QSignalSpy drops(&f.peer, &RelayPeer::linkDown);
         const int identifications = countOf(f.requests(), kIdentification);
         QTest::qWait(int(qMax<qint64>(0, kRestartMs - clock.elapsed())) + 500);
+        QVERIFY(f.markRequests());
         QCOMPARE(drops.count(), 0);
-        QCOMPARE(countOf(f.requests(), kIdentification), identifications);
+        QCOMPARE(countOf(f.requestsBeforeLastMark(), kIdentification), identifications);
         QVERIFY(f.window->isConnected());
         QCOMPARE(f.window->linkId(), link);
         QCOMPARE(f.window->connectionManager()->connectionIds(), QStringList{link});
@@ -705,7 +707,8 @@ private slots:
                           Qt::LeftButton);
         QVERIFY(f.markRequests());
         QTest::qWait(3500);
-        QCOMPARE(countOf(f.requests(), kPoll), 0);
+        QVERIFY(f.markRequests());
+        QCOMPARE(countOf(f.requestsBeforeLastMark(), kPoll), 0);
         QTest::mouseClick(f.window->navigationBar()->pageButtons().first(), Qt::LeftButton);
         QVERIFY(f.waitForRequest([](const QByteArray& frame) { return frame == kPoll; }));
     }

@@ -304,7 +304,8 @@ private slots:
         QVERIFY(f.markRequests());
         QVERIFY(f.waitForRequest(isProtectValuesRead));
         QTest::qWait(500);
-        QCOMPARE(countOf(f.requests(), kInterrogation), 0);
+        QVERIFY(f.markRequests());
+        QCOMPARE(countOf(f.requestsBeforeLastMark(), kInterrogation), 0);
         QCOMPARE(rows(bi->displayView()), 0);
 
         QVERIFY(show(f, "bi"));
@@ -324,8 +325,10 @@ private slots:
         QVERIFY(!bi->isPollingEnabled());
         QVERIFY(f.markRequests());
         QTest::qWait(3500);
-        QCOMPARE(countOf(f.requests(), kInterrogation), 0);
-        QVERIFY(!anyRequest(f, isProtectValuesRead));
+        QVERIFY(f.markRequests());
+        const QList<QByteArray> meanwhile = f.requestsBeforeLastMark();
+        QCOMPARE(countOf(meanwhile, kInterrogation), 0);
+        QVERIFY(std::none_of(meanwhile.cbegin(), meanwhile.cend(), isProtectValuesRead));
     }
 
     void connectingAndDisconnectingClearThePages()

@@ -181,7 +181,7 @@ private slots:
     void okGivesTheChosenSize()
     {
         FontSizeDialog dialog(11);
-        onNextModal([](QWidget* modal) {
+        onNextModal(&dialog, [](QWidget* modal) {
             auto* spin = modal->findChild<QSpinBox*>();
             spin->setFocus();
             QTest::keyClick(spin, Qt::Key_Up);
@@ -203,7 +203,7 @@ private slots:
     {
         QFETCH(bool, escape);
         FontSizeDialog dialog(11);
-        onNextModal([escape](QWidget* modal) {
+        onNextModal(&dialog, [escape](QWidget* modal) {
             if (escape)
                 QTest::keyClick(modal, Qt::Key_Escape);
             else

@@ -60,16 +60,21 @@ private slots:
         // From before the dialog, whose countdown starts when it is made.
         QElapsedTimer clock;
         clock.start();
+        QStringList shown;
         AutoCloseDialog dialog(QStringLiteral("Saved"), kText, QIcon(QStringLiteral(":/icon/success.png")), 3);
         QLabel* label = messageLabel(&dialog);
         QVERIFY(label);
-        QStringList shown;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            if (shown.isEmpty() || shown.last() != label->text())
-                shown << label->text();
-        });
-        watch.start(20);
+        // Each text read right where the countdown set it, however late the
+        // test would look on its own.
+        shown << label->text();
+        const QList<QTimer*> timers = dialog.findChildren<QTimer*>();
+        QVERIFY(!timers.isEmpty());
+        for (QTimer* timer : timers) {
+            connect(timer, &QTimer::timeout, &dialog, [&] {
+                if (shown.last() != label->text())
+                    shown << label->text();
+            });
+        }
         const int result = dialog.exec();
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(result, int(QDialog::Rejected));
@@ -104,7 +109,7 @@ private slots:
         QVERIFY(dialog.findChildren<QTimer*>().isEmpty());
         bool stillUp = false;
         QString textLater;
-        onNextModal([&](QWidget* modal) {
+        onNextModal(&dialog, [&](QWidget* modal) {
             QTest::qWait(1300);
             stillUp = modal->isVisible();
             textLater = messageLabel(modal)->text();
@@ -120,7 +125,7 @@ private slots:
         AutoCloseDialog dialog(QStringLiteral("Question"), kText, QIcon(QStringLiteral(":/icon/question.png")), 10);
         QString textWhenPressed;
         bool counted = false;
-        onNextModal([&](QWidget* modal) {
+        onNextModal(&dialog, [&](QWidget* modal) {
             // Once the countdown has moved on.
             counted = QTest::qWaitFor([&] { return messageLabel(modal)->text() != kText + " (10s)"; }, kPatienceMs);
             textWhenPressed = messageLabel(modal)->text();
@@ -147,7 +152,7 @@ private slots:
     {
         QFETCH(QString, how);
         AutoCloseDialog dialog(QStringLiteral("Question"), kText, QIcon(), 10);
-        onNextModal([&](QWidget* modal) {
+        onNextModal(&dialog, [&](QWidget* modal) {
             if (how == QLatin1String("escape"))
                 QTest::keyClick(modal, Qt::Key_Escape);
             else if (how == QLatin1String("close"))

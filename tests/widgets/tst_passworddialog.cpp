@@ -113,7 +113,7 @@ private slots:
     void rightCodeAccepts()
     {
         PasswordDialog dialog(nullptr, QStringLiteral("71"));
-        onNextModal([](QWidget* modal) {
+        onNextModal(&dialog, [](QWidget* modal) {
             QTest::keyClicks(modal->findChild<QLineEdit*>(), QStringLiteral("71"));
             QTest::mouseClick(buttonWithText(modal, QStringLiteral("OK")), Qt::LeftButton);
         });
@@ -131,7 +131,7 @@ private slots:
     {
         QFETCH(bool, escape);
         PasswordDialog dialog(nullptr, QStringLiteral("37"));
-        onNextModal([escape](QWidget* modal) {
+        onNextModal(&dialog, [escape](QWidget* modal) {
             QTest::keyClicks(modal->findChild<QLineEdit*>(), QStringLiteral("37"));
             if (escape)
                 QTest::keyClick(modal, Qt::Key_Escape);
@@ -168,11 +168,11 @@ private slots:
         bool promptStillUp = false;
         QString selected;
         bool inputHasFocus = false;
-        onNextModal([&](QWidget* prompt) {
+        onNextModal(&dialog, [&](QWidget* prompt) {
             auto* input = prompt->findChild<QLineEdit*>();
             QTest::keyClicks(input, typed);
             onNextModal(
-                [&](QWidget* note) {
+                prompt, [&](QWidget* note) {
                     noteTitle = note->windowTitle();
                     for (QLabel* label : note->findChildren<QLabel*>())
                         noteText += label->text();
@@ -206,9 +206,9 @@ private slots:
         PasswordDialog dialog(nullptr, QStringLiteral("37"));
         QString noteText;
         QImage noteIcon;
-        onNextModal([&](QWidget* prompt) {
+        onNextModal(&dialog, [&](QWidget* prompt) {
             onNextModal(
-                [&](QWidget* note) {
+                prompt, [&](QWidget* note) {
                     for (QLabel* label : note->findChildren<QLabel*>()) {
                         if (!label->pixmap(Qt::ReturnByValue).isNull())
                             noteIcon = label->pixmap(Qt::ReturnByValue).toImage();
