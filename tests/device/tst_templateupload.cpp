@@ -1,3 +1,4 @@
+#include "AnswerTally.h"
 #include "ConnectionManager.h"
 #include "DeviceConfiguration.h"
 #include "DeviceTemplates.h"
@@ -18,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
 #include <functional>
 
 // The template upload against the scripted relay over TCP: the relay
@@ -202,11 +202,7 @@ QStringList uploadReceivers()
 
 struct Session
 {
-    // What the peer wrote, late answers included, and what reached the
-    // engine; before the peer, whose thread counts until it ends.
-    std::atomic<int> answered{0};
-    std::atomic<qint64> written{0};
-    qint64 processed = 0;
+    AnswerTally tally; // late answers included; before the peer, whose thread counts into it
     ScriptedRelay relay; // before the peer, whose thread answers from it until it ends
     RelayPeer peer;
     ConnectionManager manager;
@@ -214,23 +210,10 @@ struct Session
     std::unique_ptr<LinkRecorder> link;
     QString id;
 
-    void respond(const RelayPeer::Responder& responder)
-    {
-        peer.setResponder([this, responder](const QByteArray& request) {
-            const QList<PeerReply> replies = responder(request);
-            for (const PeerReply& reply : replies)
-                written += reply.bytes.size();
-            ++answered;
-            return replies;
-        });
-    }
+    void respond(const RelayPeer::Responder& responder) { tally.respond(peer, responder); }
     // Until every request the peer received was answered and the engine
     // took every byte of the answers.
-    bool waitTaken() const
-    {
-        return QTest::qWaitFor([this] { return answered >= peer.received().size() && processed >= written; },
-                               kPatienceMs);
-    }
+    bool waitTaken() const { return tally.waitTaken(peer.received().size()); }
 };
 
 } // namespace
@@ -261,7 +244,7 @@ private:
         engine->setAddress(ScriptedRelay::kAddress);
         Session* session = s.get();
         connect(link, &ConnectionInterface::dataReceived, engine, [session](const QString&, const QByteArray& data) {
-            session->processed += data.size();
+            session->tally.took(data.size());
             session->engine.processData(data, false);
         });
         s->manager.addConnection(s->id, link);

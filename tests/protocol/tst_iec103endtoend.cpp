@@ -1,3 +1,4 @@
+#include "AnswerTally.h"
 #include "ConnectionManager.h"
 #include "IEC103MessageDispatcher.h"
 #include "LinkRecorder.h"
@@ -15,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <atomic>
 #include <functional>
 
 // Requests built by the engine go through the connection manager to the
@@ -38,12 +38,10 @@ namespace {
 
 struct Session
 {
-    // What the peer wrote and what reached the engine, so that an exchange
-    // ends once every byte of its answer (and of any stray one) was taken.
-    std::atomic<int> sent{0};
-    std::atomic<int> answered{0};
-    std::atomic<qint64> written{0};
-    qint64 processed = 0;
+    // Every answer counted, so that an exchange ends once every byte of it
+    // (and of any stray one) was taken.
+    AnswerTally tally; // before the peer, whose thread counts into it
+    int sent = 0;
     ScriptedRelay relay; // before the peer, whose thread answers from it until it ends
     RelayPeer peer;
     ConnectionManager manager;
@@ -54,21 +52,11 @@ struct Session
 
     Session() { recorder = std::make_unique<SignalRecorder>(&engine); }
 
-    // The peer answers each request with what responder gives.
-    void respond(const RelayPeer::Responder& responder)
-    {
-        peer.setResponder([this, responder](const QByteArray& request) {
-            const QList<PeerReply> replies = responder(request);
-            for (const PeerReply& reply : replies)
-                written += reply.bytes.size();
-            ++answered;
-            return replies;
-        });
-    }
+    void respond(const RelayPeer::Responder& responder) { tally.respond(peer, responder); }
     // An unprompted write of the peer.
     void push(const QByteArray& bytes)
     {
-        written += bytes.size();
+        tally.wrote(bytes.size());
         peer.send(bytes);
     }
     void send(const QByteArray& request)
@@ -79,14 +67,10 @@ struct Session
     // The engine takes what the link received.
     void take(const QByteArray& data, bool serial)
     {
-        processed += data.size();
+        tally.took(data.size());
         engine.processData(data, serial);
     }
-    // Until the peer answered every request sent and the engine took every byte it wrote.
-    bool waitTaken() const
-    {
-        return QTest::qWaitFor([this] { return answered >= sent && processed >= written; }, kPatienceMs);
-    }
+    bool waitTaken() const { return tally.waitTaken(sent); }
 
     // Sends the request and returns the signals of everything the peer wrote back.
     QStringList exchange(const QByteArray& request, int count)
