@@ -787,8 +787,18 @@ private slots:
         };
         const qint64 first = progressAt.value(progress.first());
         QVERIFY2(isAbout(first, firstAfterMs), qPrintable(took(first, firstAfterMs)));
-        const qint64 end = readyAt - (lastProgress ? progressAt.value(lastProgress) : 0);
-        QVERIFY2(isAbout(end, endAfterMs), qPrintable(took(end, endAfterMs)));
+        // The timer starts in the request that comes just before lastProgress,
+        // and after the progress before it: the end is timed from the one for
+        // its lower bound and from the other for its upper bound, so the time
+        // the request takes to go out on a busy machine counts for neither.
+        const int index = progress.indexOf(lastProgress);
+        QVERIFY(!lastProgress || index > 0);
+        const qint64 notBefore = lastProgress ? progressAt.value(progress.at(index - 1)) : 0;
+        const qint64 notAfter = lastProgress ? progressAt.value(lastProgress) : 0;
+        const qint64 longest = readyAt - notBefore;
+        const qint64 shortest = readyAt - notAfter;
+        QVERIFY2(longest >= endAfterMs * 95 / 100, qPrintable(took(longest, endAfterMs)));
+        QVERIFY2(shortest < endAfterMs * 3 / 2, qPrintable(took(shortest, endAfterMs)));
     }
 };
 
