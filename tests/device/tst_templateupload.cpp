@@ -781,7 +781,9 @@ private slots:
         QCOMPARE(progressOf(recorder), progress);
         // Which timer ran shows in the time it took; the margins only allow
         // for timers firing a little early and for a busy machine.
-        const auto isAbout = [](qint64 measured, int ms) { return measured >= ms * 95 / 100 && measured < ms * 3 / 2; };
+        const auto notEarly = [](qint64 measured, int ms) { return measured >= ms * 95 / 100; };
+        const auto notLate = [](qint64 measured, int ms) { return measured < ms * 3 / 2; };
+        const auto isAbout = [&](qint64 measured, int ms) { return notEarly(measured, ms) && notLate(measured, ms); };
         const auto took = [](qint64 measured, int ms) {
             return QStringLiteral("took %1 ms, expected %2 ms").arg(measured).arg(ms);
         };
@@ -797,8 +799,8 @@ private slots:
         const qint64 notAfter = lastProgress ? progressAt.value(lastProgress) : 0;
         const qint64 longest = readyAt - notBefore;
         const qint64 shortest = readyAt - notAfter;
-        QVERIFY2(longest >= endAfterMs * 95 / 100, qPrintable(took(longest, endAfterMs)));
-        QVERIFY2(shortest < endAfterMs * 3 / 2, qPrintable(took(shortest, endAfterMs)));
+        QVERIFY2(notEarly(longest, endAfterMs), qPrintable(took(longest, endAfterMs)));
+        QVERIFY2(notLate(shortest, endAfterMs), qPrintable(took(shortest, endAfterMs)));
     }
 };
 
