@@ -115,12 +115,22 @@ void TcpConnection::stop()
     qDebug() << "Tcp connection disconnected from host.";
     // Frames queued before stop() leave before the socket closes: the close
     // completes once they are written, which needs this thread's help. A
-    // slow peer gets them all; one that takes nothing for a while is dropped.
+    // slow peer gets them while it keeps taking bytes; one that takes
+    // nothing for a while, or is not done within the bound, is dropped.
+    QElapsedTimer flushing;
+    flushing.start();
     while (m_socket.state() != QAbstractSocket::UnconnectedState) {
         const qint64 left = m_socket.bytesToWrite();
-        if (m_socket.waitForDisconnected(kCloseWaitMs) || m_socket.bytesToWrite() >= left)
+        const qint64 remainingMs = m_closeBoundMs - flushing.elapsed();
+        if (remainingMs <= 0)
+            break;
+        if (m_socket.waitForDisconnected(int(qMin<qint64>(m_closeWaitMs, remainingMs)))
+            || m_socket.bytesToWrite() >= left)
             break;
     }
+    if (m_socket.state() != QAbstractSocket::UnconnectedState)
+        qWarning().noquote() << "TCP connection" << m_peerAddress << "closed with" << m_socket.bytesToWrite()
+                             << "bytes unsent.";
     // The link is deleted from another thread once this one ends: release the socket here.
     m_socket.abort();
 }

@@ -15,9 +15,11 @@ public:
     // at this size or after this long, and gathering goes on from the event loop.
     static constexpr int kMaxBurstBytes = 256 * 1024;
     static constexpr int kMaxBurstMs = 200;
-    // stop() lets queued frames leave while the peer takes them; a peer that
-    // takes nothing for this long is given up.
+    // stop() lets queued frames leave while the peer takes them: a peer that
+    // takes nothing for kCloseWaitMs is given up, and the flush ends after
+    // kCloseBoundMs in all, however the peer drains.
     static constexpr int kCloseWaitMs = 3000;
+    static constexpr int kCloseBoundMs = 10000;
 
     explicit TcpConnection(qintptr socketDescriptor, QObject* parent = nullptr);
     ~TcpConnection() override;
@@ -25,6 +27,11 @@ public:
     void setBurstLimits(int maxBytes, int maxMs);
     // For tests: a longer gap than the default, so a loaded machine cannot split a burst.
     void setGatherGap(int ms) { m_gatherGapMs = ms; }
+    void setCloseLimits(int waitMs, int boundMs)
+    {
+        m_closeWaitMs = waitMs;
+        m_closeBoundMs = boundMs;
+    }
 
 public slots:
     void start() override;
@@ -43,4 +50,6 @@ private:
     int m_gatherGapMs = kGatherGapMs;
     int m_maxBurstBytes = kMaxBurstBytes;
     int m_maxBurstMs = kMaxBurstMs;
+    int m_closeWaitMs = kCloseWaitMs;
+    int m_closeBoundMs = kCloseBoundMs;
 };

@@ -6,17 +6,28 @@
 #include "TcpConnection.h"
 #include "TcpServer.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +40,14 @@ int totalBytes(const QList<PeerFrame>& frames)
     int n = 0;
     for (const PeerFrame& frame : frames)
         n += frame.bytes.size();
+    return n;
+}
+
+int totalBytes(const QList<QByteArray>& chunks)
+{
+    int n = 0;
+    for (const QByteArray& chunk : chunks)
+        n += chunk.size();
     return n;
 }
 
@@ -61,6 +80,84 @@ private:
     std::shared_ptr<QSemaphore> m_entered = std::make_shared<QSemaphore>();
     std::shared_ptr<QSemaphore> m_go = std::make_shared<QSemaphore>();
     bool m_released = false;
+};
+
+using SteadyClock = std::chrono::steady_clock;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
+int socketQueue(int fd, unsigned long request)
+{
+    int bytes = -1;
+    return ::ioctl(fd, request, &bytes) == 0 ? bytes : -1;
+}
+
+// Reads a raw socket in its own thread at its own pace: up to budget bytes
+// every periodMs, until the link closes. Notes the time of every read that
+// brought bytes.
+class Drainer
+{
+public:
+    Drainer(int fd, int budget, int periodMs)
+        : m_periodMs(periodMs)
+        , m_thread([this, fd, budget] { run(fd, budget); })
+    {
+    }
+    ~Drainer()
+    {
+        m_quit = true;
+        m_thread.join();
+    }
+    Drainer(const Drainer&) = delete;
+    Drainer& operator=(const Drainer&) = delete;
+
+    qint64 total() const { return m_total; }
+    // From now on every 10 ms, as fast as the budget lets it.
+    void hurry() { m_periodMs = 10; }
+    bool ended() const { return m_ended; }
+    // Whether bytes came in a read after fromMs and before toMs (steadyMs).
+    bool readBetween(qint64 fromMs, qint64 toMs) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::any_of(m_reads.begin(), m_reads.end(), [&](qint64 at) { return at > fromMs && at < toMs; });
+    }
+
+private:
+    void run(int fd, int budget)
+    {
+        std::vector<char> buffer(static_cast<size_t>(budget));
+        while (!m_quit && !m_ended) {
+            for (int slept = 0; slept < m_periodMs && !m_quit; slept += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            int taken = 0;
+            while (taken < budget) {
+                const ssize_t n = ::recv(fd, buffer.data(), size_t(budget - taken), MSG_DONTWAIT);
+                if (n > 0) {
+                    taken += int(n);
+                    continue;
+                }
+                if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                    m_ended = true;
+                break;
+            }
+            if (taken > 0) {
+                m_total += taken;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_reads.push_back(steadyMs());
+            }
+        }
+    }
+
+    std::atomic<int> m_periodMs;
+    std::atomic<bool> m_quit{false};
+    std::atomic<bool> m_ended{false};
+    std::atomic<qint64> m_total{0};
+    mutable std::mutex m_mutex;
+    std::vector<qint64> m_reads;
+    std::thread m_thread;
 };
 } // namespace
 
@@ -108,6 +205,86 @@ private:
         return l;
     }
 
+    // A link whose peer is a raw socket of the test's own, written to and
+    // read from directly; the buffers given (bytes) are set on either side.
+    struct RawLinked
+    {
+        ~RawLinked()
+        {
+            manager.stopAllConnections();
+            if (client >= 0)
+                ::close(client);
+        }
+        int client = -1;
+        int descriptor = -1;
+        ConnectionManager manager;
+        QPointer<TcpConnection> link;
+        std::unique_ptr<LinkRecorder> recorder;
+        QString id;
+    };
+
+    static std::unique_ptr<RawLinked> connectRaw(int linkSendBuffer = 0, int peerReceiveBuffer = 0)
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (listener < 0)
+            return nullptr;
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof local;
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || ::listen(listener, 1) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+            ::close(listener);
+            return nullptr;
+        }
+        auto l = std::make_unique<RawLinked>();
+        l->client = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (peerReceiveBuffer > 0)
+            ::setsockopt(l->client, SOL_SOCKET, SO_RCVBUF, &peerReceiveBuffer, sizeof peerReceiveBuffer);
+        const bool connected = ::connect(l->client, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+        l->descriptor = connected ? ::accept(listener, nullptr, nullptr) : -1;
+        ::close(listener);
+        if (l->descriptor < 0)
+            return nullptr;
+        if (linkSendBuffer > 0)
+            ::setsockopt(l->descriptor, SOL_SOCKET, SO_SNDBUF, &linkSendBuffer, sizeof linkSendBuffer);
+        l->link = new TcpConnection(l->descriptor);
+        l->recorder = std::make_unique<LinkRecorder>(l->link);
+        l->id = tcpConnectionId(l->descriptor);
+        l->manager.addConnection(l->id, l->link);
+        if (!l->recorder->waitFor("peerAddrReady"))
+            return nullptr;
+        return l;
+    }
+
+    // Written whole, synchronously, by the raw peer.
+    static bool writeAll(int fd, const QByteArray& bytes)
+    {
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+            if (n < 0 && errno != EINTR)
+                return false;
+            done += qMax<ssize_t>(0, n);
+        }
+        return true;
+    }
+
+    // True once the link's socket took every byte the raw peer wrote: the
+    // peer's side has all of them acknowledged, and none waits unread in
+    // the link's. Looked at every millisecond, so the moment is seen at once.
+    static bool waitTaken(const RawLinked& l)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (socketQueue(l.client, SIOCOUTQ) != 0 || socketQueue(l.descriptor, FIONREAD) != 0) {
+            if (waited.elapsed() > kPatienceMs)
+                return false;
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
 private slots:
     void adoptsTheDescriptor()
     {
@@ -126,7 +303,10 @@ private slots:
     {
         QTest::addColumn<int>("gatherGapMs");
         QTest::addColumn<QList<PeerReply>>("writes");
-        QTest::addColumn<bool>("apart"); // each write after the link passed on the one before
+        // Each write 50 ms after the link took the one before off its
+        // socket, five times the 10 ms a link gathers within by default: a
+        // link that waited ten times too long would join them.
+        QTest::addColumn<bool>("apart");
         QTest::addColumn<QList<QByteArray>>("chunks");
         const int real = TcpConnection::kGatherGapMs;
         QTest::newRow("two asdus in one write")
@@ -147,21 +327,32 @@ private slots:
         QFETCH(QList<PeerReply>, writes);
         QFETCH(bool, apart);
         QFETCH(QList<QByteArray>, chunks);
-        auto l = connectLink();
-        QVERIFY(l);
-        l->link->setGatherGap(gatherGapMs);
+        std::unique_ptr<Linked> linked;
+        std::unique_ptr<RawLinked> raw;
+        LinkRecorder* recorder = nullptr;
         if (apart) {
+            raw = connectRaw();
+            QVERIFY(raw);
+            QCOMPARE(gatherGapMs, TcpConnection::kGatherGapMs); // the link's own
+            recorder = raw->recorder.get();
             for (int i = 0; i < writes.size(); ++i) {
-                l->peer.sendReplies({writes.at(i)});
-                QVERIFY(l->recorder->waitFor("dataReceived", i + 1));
+                if (i > 0)
+                    QThread::msleep(50);
+                QVERIFY(writeAll(raw->client, writes.at(i).bytes));
+                QVERIFY(waitTaken(*raw));
             }
         } else {
-            l->peer.sendReplies(writes);
+            linked = connectLink();
+            QVERIFY(linked);
+            linked->link->setGatherGap(gatherGapMs);
+            recorder = linked->recorder.get();
+            linked->peer.sendReplies(writes);
         }
-        // The chunks expected hold every byte written: no further one can follow.
-        QVERIFY(l->recorder->waitFor("dataReceived", chunks.size()));
-        QCOMPARE(l->recorder->data("dataReceived"), chunks);
-        for (const auto& event : l->recorder->events()) {
+        // Once every byte written came, no further chunk can follow.
+        const int written = totalBytes(chunks);
+        QVERIFY(QTest::qWaitFor([&] { return totalBytes(recorder->data("dataReceived")) >= written; }, kPatienceMs));
+        QCOMPARE(recorder->data("dataReceived"), chunks);
+        for (const auto& event : recorder->events()) {
             if (event.name == "dataReceived")
                 QCOMPARE(event.type, QString("TCP"));
         }
@@ -227,18 +418,78 @@ private slots:
     }
 
     // A peer that takes nothing while the link stops: the frames still queued
-    // are given up after a while, and the removal ends.
+    // are given up after one wait, and the removal ends. The bound on the
+    // whole flush is lifted, so only that wait can end it.
     void aPeerThatTakesNothingIsGivenUp()
     {
+        LogCapture log;
         auto l = connectLink();
         QVERIFY(l);
+        l->link->setCloseLimits(TcpConnection::kCloseWaitMs, 10 * kPatienceMs);
         l->peer.pauseReading(10 * kPatienceMs);
         const QByteArray frame(1024 * 1024, 'x');
         for (int i = 0; i < 16; ++i)
             l->manager.sendData(l->id, frame);
+        QVERIFY(l->recorder->waitFor("dataSent", 16));
+        QElapsedTimer stopping;
+        stopping.start();
         l->manager.removeConnection(l->id);
+        const qint64 stopMs = stopping.elapsed();
         QVERIFY(l->link.isNull());
+        QVERIFY2(stopMs < 20000, qPrintable(QStringLiteral("the removal took %1 ms").arg(stopMs)));
         QVERIFY(totalBytes(l->peer.received()) < 16 * frame.size());
+        QVERIFY(log.contains(QtWarningMsg, "bytes unsent."));
+    }
+
+    // A peer that drains slowly but steadily, for longer than one wait:
+    // every queued byte reaches it before the link closes.
+    void aSlowSteadyPeerGetsEverything()
+    {
+        LogCapture log;
+        auto l = connectRaw(16 * 1024, 64 * 1024);
+        QVERIFY(l);
+        l->link->setCloseLimits(TcpConnection::kCloseWaitMs, 10 * kPatienceMs);
+        Drainer peer(l->client, 32 * 1024, 40); // about 800 KiB/s
+        const QByteArray frame(1024 * 1024, 'x');
+        for (int i = 0; i < 4; ++i)
+            l->manager.sendData(l->id, frame);
+        QVERIFY(l->recorder->waitFor("dataSent", 4));
+        QElapsedTimer stopping;
+        stopping.start();
+        l->manager.removeConnection(l->id);
+        const qint64 stopMs = stopping.elapsed();
+        QVERIFY(l->link.isNull());
+        QVERIFY(QTest::qWaitFor([&] { return peer.ended(); }, kPatienceMs));
+        QCOMPARE(peer.total(), 4 * frame.size());
+        // The drain outlasted one wait, so a flush cut at the first would show.
+        QVERIFY2(stopMs > TcpConnection::kCloseWaitMs, qPrintable(QStringLiteral("%1 ms").arg(stopMs)));
+        QVERIFY(!log.contains(QtWarningMsg, "bytes unsent."));
+    }
+
+    // A peer that takes a little every second never stalls a whole wait
+    // (16 MiB would take it two minutes), yet the flush ends within its
+    // bound (10 s; checked with a generous limit), and the rest is given up.
+    void aTricklingPeerIsGivenUpWithinTheBound()
+    {
+        LogCapture log;
+        auto l = connectRaw(16 * 1024, 256 * 1024);
+        QVERIFY(l);
+        Drainer peer(l->client, 128 * 1024, 1000);
+        const QByteArray frame(1024 * 1024, 'x');
+        for (int i = 0; i < 16; ++i)
+            l->manager.sendData(l->id, frame);
+        QVERIFY(l->recorder->waitFor("dataSent", 16));
+        const qint64 stopAt = steadyMs();
+        l->manager.removeConnection(l->id);
+        const qint64 stoppedAt = steadyMs();
+        QVERIFY(l->link.isNull());
+        QVERIFY2(stoppedAt - stopAt < 30000, qPrintable(QStringLiteral("%1 ms").arg(stoppedAt - stopAt)));
+        // It kept taking bytes past the first wait: the bound ended the flush.
+        QVERIFY(peer.readBetween(stopAt + TcpConnection::kCloseWaitMs, stoppedAt));
+        peer.hurry();
+        QVERIFY(QTest::qWaitFor([&] { return peer.ended(); }, kPatienceMs));
+        QVERIFY(peer.total() < 16 * frame.size());
+        QVERIFY(log.contains(QtWarningMsg, "bytes unsent."));
     }
 
     void endlessStreamDoesNotHoldTheWorker()
