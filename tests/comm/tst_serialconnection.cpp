@@ -139,45 +139,49 @@ private slots:
 
     void replyGathering_data()
     {
-        QTest::addColumn<int>("gatherGapMs");
+        QTest::addColumn<int>("gatherGapMs"); // 0: the link's own
         QTest::addColumn<int>("maxReplyBytes");
-        QTest::addColumn<bool>("apart"); // the rest written after the link passed on the first piece
+        QTest::addColumn<int>("tailAfterMs"); // 0: the reply in pieces 30 ms apart
         QTest::addColumn<int>("firstChunk");
         // A gap no busy machine can reach between pieces 30 ms apart; the
         // reply is cut at its size, so the link need not wait the gap out.
         QTest::newRow("pieces closer than the gap make one reply")
-            << kPatienceMs << int(kAnswer.size()) << false << 10;
-        QTest::newRow("a longer gap ends the reply")
-            << SerialConnection::kGatherGapMs << SerialConnection::kMaxReplyBytes << true << 5;
+            << kPatienceMs << int(kAnswer.size()) << 0 << 10;
+        // The tail 500 ms after the head, five times the 100 ms a link
+        // gathers within by default: a link that waited ten times too long
+        // would join them.
+        QTest::newRow("a longer gap ends the reply") << 0 << SerialConnection::kMaxReplyBytes << 500 << 5;
     }
 
     void replyGathering()
     {
         QFETCH(int, gatherGapMs);
         QFETCH(int, maxReplyBytes);
-        QFETCH(bool, apart);
+        QFETCH(int, tailAfterMs);
         QFETCH(int, firstChunk);
         auto l = connectLink();
         QVERIFY(l);
         QVERIFY(l->recorder->waitFor("connected"));
         // Set while the link is idle: the request queued after them carries them over.
-        l->link->setGatherGap(gatherGapMs);
+        if (gatherGapMs > 0)
+            l->link->setGatherGap(gatherGapMs);
         // No reply ends on its time alone.
         l->link->setReplyLimits(maxReplyBytes, 2 * kPatienceMs);
-        l->peer.setResponder([apart](const QByteArray& request) -> QList<PeerReply> {
+        l->peer.setResponder([tailAfterMs](const QByteArray& request) -> QList<PeerReply> {
             if (request != kRequest)
                 return {};
-            if (apart)
-                return {PeerReply{kAnswer.left(5)}};
+            if (tailAfterMs > 0)
+                return {PeerReply{kAnswer.left(5)}, PeerReply{kAnswer.mid(5), tailAfterMs}};
             return {PeerReply{kAnswer, 0, 2, 30}};
         });
 
         l->manager.sendData(l->id, kRequest);
         QVERIFY(l->recorder->waitFor("dataReceived", 2));
-        if (apart)
-            l->peer.send(kAnswer.mid(5));
-        QCOMPARE(l->recorder->data("dataReceived").last(), kAnswer.left(firstChunk));
+        QCOMPARE(l->recorder->data("dataReceived").at(1), kAnswer.left(firstChunk));
         QCOMPARE(l->recorder->data("dataSent").last(), kRequest);
+        // A tail that came after the reply ended waits in the port for the next request.
+        if (firstChunk < kAnswer.size())
+            QVERIFY(QTest::qWaitFor([&] { return unreadBytes(l->link) == kAnswer.size() - firstChunk; }, kPatienceMs));
     }
 
     void bytesLeftFromAReplyComeWithTheNextOne()
