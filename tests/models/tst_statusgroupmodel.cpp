@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 StatusGroup inputs()
@@ -13,6 +15,8 @@ StatusGroup inputs()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Status)
 
 class TestStatusGroupModel : public QObject
 {
@@ -78,6 +82,56 @@ private slots:
         model.setShowAction(false);
         QCOMPARE(reset.count(), 2);
         QCOMPARE(model.columnCount(), 2);
+    }
+
+    // A new state for an input shown: every cell whose text changes lies in
+    // a range the model signals, so a view repaints the state, not only
+    // the name.
+    void aChangedStateIsSignalledForEveryCellThatChanges_data()
+    {
+        QTest::addColumn<bool>("showAction");
+        QTest::addColumn<Status>("update");
+        QTest::newRow("the state") << false << Status(QStringLiteral("BI 1"), false, 11, {});
+        QTest::newRow("the state, with the action column") << true << Status(QStringLiteral("BI 2"), true, 12, {});
+        QTest::newRow("the state and the name") << false << Status(QStringLiteral("renamed"), false, 11, {});
+    }
+
+    void aChangedStateIsSignalledForEveryCellThatChanges()
+    {
+        QFETCH(bool, showAction);
+        QFETCH(Status, update);
+        StatusGroupModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setShowAction(showAction);
+        model.setGroup(inputs());
+        const auto cells = [&model] {
+            QList<QVariant> all;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                for (int column = 0; column < model.columnCount(); ++column)
+                    all << model.index(row, column).data();
+            }
+            return all;
+        };
+        const QList<QVariant> before = cells();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.updateStates({update});
+        const QList<QVariant> after = cells();
+        QCOMPARE(model.rowCount(), 2);
+        int changedCells = 0;
+        for (int i = 0; i < after.size(); ++i) {
+            if (before.at(i) == after.at(i))
+                continue;
+            ++changedCells;
+            const int row = i / model.columnCount();
+            const int column = i % model.columnCount();
+            const bool signalled = std::any_of(changed.begin(), changed.end(), [&](const QList<QVariant>& args) {
+                const QModelIndex from = args.at(0).toModelIndex();
+                const QModelIndex to = args.at(1).toModelIndex();
+                return row >= from.row() && row <= to.row() && column >= from.column() && column <= to.column();
+            });
+            QVERIFY2(signalled, qPrintable(QStringLiteral("cell (%1, %2) changed unsignalled").arg(row).arg(column)));
+        }
+        QVERIFY(changedCells > 0);
     }
 
     void clearEmptiesTheRecordsInAReset()

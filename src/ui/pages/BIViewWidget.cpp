@@ -21,8 +21,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMap>
 #include <QPushButton>
-#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextCodec>
@@ -196,39 +196,57 @@ void BIViewWidget::onUpdateData()
 
 // A device may answer an interrogation in several ASDUs, and a spontaneous
 // answer carries the inputs that changed: each answer sets the rows of its
-// entries and leaves the others. The table holds at most one row per name;
-// a full table makes room for a named entry by dropping the row of an
-// unnamed one that an earlier answer left.
+// entries and leaves the others. The table holds at most one row per name.
+// Every named entry the device reports has its row, in entry order; an
+// unnamed one takes a row only while there is room, and gives it up to a
+// named one, whatever the order of the answer.
 void BIViewWidget::onYaoXinValueReady(QStringList indexes, QStringList values)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const int names = G_digitalConfigs.size();
     const auto named = [names](int entry) { return entry >= 1 && entry <= names; };
-    QList<Status> states;
     QList<int> shown;
     for (int row = 0; row < m_stateModel->rowCount(); ++row)
         shown << m_stateModel->index(row, 0).data(StatusGroupModel::IoaRole).toInt();
-    QSet<int> answered;
+
+    // The state of each entry as the answer last gives it, named ones first.
+    QMap<int, bool> active;
     for (int i = 0; i < values.size(); ++i) {
-        const int entry = indexes.value(i).toInt();
+        // Double point 1 is the input at rest; any other value shows it active.
+        active.insert(indexes.value(i).toInt(), values.at(i).toUInt() != 1);
+    }
+    QList<int> order;
+    for (auto it = active.cbegin(); it != active.cend(); ++it) {
+        if (named(it.key()))
+            order << it.key();
+    }
+    for (auto it = active.cbegin(); it != active.cend(); ++it) {
+        if (!named(it.key()))
+            order << it.key();
+    }
+
+    QList<Status> states;
+    for (const int entry : qAsConst(order)) {
         if (!shown.contains(entry)) {
             if (shown.size() >= names) {
                 if (!named(entry))
                     continue;
-                const auto stale = std::find_if(shown.begin(), shown.end(),
-                                                [&](int row) { return !named(row) && !answered.contains(row); });
-                if (stale == shown.end())
+                // A full table without this named entry holds an unnamed one;
+                // one this answer leaves out goes first.
+                auto unnamed = std::find_if(shown.begin(), shown.end(),
+                                            [&](int row) { return !named(row) && !active.contains(row); });
+                if (unnamed == shown.end())
+                    unnamed = std::find_if(shown.begin(), shown.end(), [&](int row) { return !named(row); });
+                if (unnamed == shown.end())
                     continue;
-                m_stateModel->removeIoa(*stale);
-                shown.erase(stale);
+                m_stateModel->removeIoa(*unnamed);
+                shown.erase(unnamed);
             }
             shown << entry;
         }
-        answered << entry;
         Status state;
         state.setDesc(named(entry) ? G_digitalConfigs.at(entry - 1).name : QString());
-        // Double point 1 is the input at rest; any other value shows it active.
-        state.setValue(values.at(i).toUInt() != 1);
+        state.setValue(active.value(entry));
         state.setIoa(entry);
         state.setTime(now);
         states << state;

@@ -387,8 +387,8 @@ private slots:
     }
 
     // Three names, so three rows at most. A row of an entry without a name
-    // that an earlier answer left gives way to a named entry; within one
-    // answer the first entries take the rows.
+    // gives way to a named entry, whether an earlier answer or the same one
+    // brought it.
     void unnamedEntriesGiveWayToNamedOnes_data()
     {
         QTest::addColumn<QList<Inputs>>("answers");
@@ -401,9 +401,15 @@ private slots:
             << QList<Inputs>{{{7, 2}}, all} << named << QList<int>{1, 2, 3};
         QTest::newRow("two unnamed entries fill the table, then the interrogation")
             << QList<Inputs>{{{0, 2}, {9, 2}, {1, 1}}, all} << named << QList<int>{1, 2, 3};
-        QTest::newRow("an unnamed entry in the same answer keeps its row")
-            << QList<Inputs>{{{0, 2}, {1, 2}, {2, 1}, {3, 2}}} << QStringList{"|true", "BI one|true", "BI two|false"}
-            << QList<int>{0, 1, 2};
+        QTest::newRow("an unnamed entry first in the same answer")
+            << QList<Inputs>{{{0, 2}, {1, 2}, {2, 1}, {3, 2}}} << named << QList<int>{1, 2, 3};
+        QTest::newRow("an unnamed entry takes a free row")
+            << QList<Inputs>{{{9, 2}, {1, 2}, {2, 1}}} << QStringList{"BI one|true", "BI two|false", "|true"}
+            << QList<int>{1, 2, 9};
+        QTest::newRow("then gives it up to the last named one")
+            << QList<Inputs>{{{9, 2}, {1, 2}, {2, 1}}, {{9, 1}, {3, 2}}} << named << QList<int>{1, 2, 3};
+        QTest::newRow("the same entry twice: the last state holds")
+            << QList<Inputs>{{{1, 1}, {2, 1}, {1, 2}, {3, 2}}} << named << QList<int>{1, 2, 3};
         QTest::newRow("an unnamed entry finds no room in a full table")
             << QList<Inputs>{all, {{8, 2}}} << named << QList<int>{1, 2, 3};
     }
@@ -429,6 +435,36 @@ private slots:
         }
         QCOMPARE(tableTexts(f.page.displayView()), rows);
         QCOMPARE(shownEntries(f.page.displayView()), entries);
+    }
+
+    // Whatever the order of the interrogation answer, and with unnamed
+    // entries before or between the named ones, the three named inputs take
+    // the three rows in entry order, at the first poll and at the next.
+    void namedInputsShowInEveryOrder_data()
+    {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::newRow("0, 1, 2, 3") << Inputs{{0, 2}, {1, 2}, {2, 1}, {3, 2}};
+        QTest::newRow("5, 4, 3, 2, 1") << Inputs{{5, 2}, {4, 2}, {3, 2}, {2, 1}, {1, 2}};
+        QTest::newRow("1, 7, 2, 8, 3") << Inputs{{1, 2}, {7, 2}, {2, 1}, {8, 2}, {3, 2}};
+    }
+
+    void namedInputsShowInEveryOrder()
+    {
+        QFETCH(Inputs, inputs);
+        setInputNames({"In1", "In2", "In3"});
+        Fixture f(50);
+        f.bench.relay.binaryInputs = inputs;
+        QVERIFY(f.connect());
+        QAbstractItemModelTester tester(f.page.displayView()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy answers(&f.bench.engine, &IEC103MessageDispatcher::yaoXinValuesReady);
+        f.page.setPollingEnabled(true);
+        for (int poll = 1; poll <= 2; ++poll) {
+            QTRY_VERIFY_WITH_TIMEOUT(answers.size() >= poll, kPatienceMs);
+            QCOMPARE(tableTexts(f.page.displayView()), QStringList({"In1|true", "In2|false", "In3|true"}));
+            QCOMPARE(shownEntries(f.page.displayView()), QList<int>({1, 2, 3}));
+        }
+        f.page.setPollingEnabled(false);
     }
 
     // The device answers the interrogation in several ASDUs: neither the
