@@ -4,7 +4,6 @@
 
 #include "MainWindow.h"
 
-#include "PageHelpers.h"
 #include "ConnectionDialog.h"
 #include "ConnectionManager.h"
 #include "DeviceState.h"
@@ -12,6 +11,7 @@
 #include "IEC103MessageDispatcher.h"
 #include "LogViewerWidget.h"
 #include "LogWidget.h"
+#include "PageHelpers.h"
 #include "SerialConnection.h"
 #include "SettingsManager.h"
 #include "SoundPlayer.h"
@@ -277,8 +277,7 @@ void MainWindow::onDeviceInfoReady(const QString& name, const QString& version, 
 
     m_connectionManager->sendData(m_linkId, m_engine->buildReadProtectDescRequest());
 
-    // An "&" of the model is shown, not taken for a shortcut.
-    m_connectButton->setText(QString(name).replace(QLatin1Char('&'), QLatin1String("&&")));
+    m_connectButton->setText(literalButtonText(name));
     m_deviceLabel->setText(
         UdpDeviceFinderWidget::deviceInfoLine(tr("Device Model"), name, tr("Program Version"), version, crc));
 

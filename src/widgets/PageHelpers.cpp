@@ -19,6 +19,11 @@ bool runCodePrompt(QWidget* page, const QString& code)
     return dialog.exec() == QDialog::Accepted;
 }
 
+QString literalButtonText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 QPushButton* operationButton(const QString& icon, const QString& text, const QString& objectName, QWidget* parent)
 {
     auto* button = new QPushButton(QIcon(icon), text, parent);

@@ -17,6 +17,10 @@ int runMessage(const QString& title, const QString& text, const QString& icon, i
 // the code was accepted.
 bool runCodePrompt(QWidget* page, const QString& code);
 
+// A text from the device or a file name for a button, tab or action: every
+// "&" doubled, so that it shows as it is and makes no shortcut.
+QString literalButtonText(const QString& text);
+
 // A push button of a page's "Operation" box, with its icon and object name.
 QPushButton* operationButton(const QString& icon, const QString& text, const QString& objectName, QWidget* parent);
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 // Device texts written as markup, for the places that show them. Taken as
 // rich text they would restyle the widget (a big font) and load a local
@@ -39,6 +40,28 @@ struct MarkupTexts
     }
 
     static constexpr int kPicturePx = 160;
+
+    // What a button, tab or action shows of its text: "&&" as one "&", and
+    // a single "&" not at all (it marks the letter of a shortcut).
+    static QString shownOnButton(const QString& text)
+    {
+        QString shown;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('&')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+                    shown += text.at(++i);
+                continue;
+            }
+            shown += text.at(i);
+        }
+        return shown;
+    }
+
+    // Names of the device with one "&", two, and a doubled one.
+    static QStringList ampersandNames()
+    {
+        return {QStringLiteral("Trip&Close"), QStringLiteral("A&B&C"), QStringLiteral("M&&N")};
+    }
 
 private:
     // Room for a line of the font and the fallback font of the symbols,

@@ -14,6 +14,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace {
+// The relay name a button shows, as the device gave it.
+const char* const kRelayName = "relayName";
+} // namespace
+
 BOControlWidget::BOControlWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -84,8 +89,10 @@ void BOControlWidget::updateButtonNames()
         }
         const Relay& relay = G_relayConfigs.at(i / 2);
         button->show();
-        button->setText(i % 2 == 0 ? relay.name1 : relay.name2);
-        if (button->text().isEmpty())
+        const QString name = i % 2 == 0 ? relay.name1 : relay.name2;
+        button->setText(literalButtonText(name));
+        button->setProperty(kRelayName, name);
+        if (name.isEmpty())
             button->hide();
     }
 }
@@ -106,7 +113,7 @@ void BOControlWidget::onButtonPressed(QPushButton* button, int row, int column)
         return;
     if (!isConnectedOrWarn())
         return;
-    qDebug() << "BO" << button->text() << "clicked.";
+    qDebug() << "BO" << button->property(kRelayName).toString() << "clicked.";
     const QByteArray frame = dispatcher->buildBOControlCommand(uchar(row + 1), uchar(column + 1));
     connectionManager->sendData(connectionId, frame);
     emit loading(tr("Running..."), kBusyTimeoutMs);

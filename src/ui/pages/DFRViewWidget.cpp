@@ -187,7 +187,7 @@ void DFRViewWidget::replaceTab(int index, QWidget* widget, const QString& label)
     tabWidget->removeTab(index);
     old->hide();
     old->deleteLater();
-    tabWidget->insertTab(index, widget, label);
+    tabWidget->insertTab(index, widget, literalButtonText(label));
     tabWidget->setCurrentIndex(index);
 }
 

@@ -4,6 +4,7 @@
 #include "DeviceTemplates.h"
 #include "GuiTestMain.h"
 #include "HexText.h"
+#include "MarkupTexts.h"
 #include "ModalDriver.h"
 #include "PageTestKit.h"
 #include "PeerAsdu.h"
@@ -14,7 +15,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 Q_DECLARE_METATYPE(QList<Relay>)
 
@@ -33,7 +38,7 @@ QStringList shown(BOControlWidget& page)
 {
     QStringList texts;
     for (QPushButton* button : buttonsOf(page))
-        texts << (button->isHidden() ? QString() : button->text());
+        texts << (button->isHidden() ? QString() : MarkupTexts::shownOnButton(button->text()));
     return texts;
 }
 
@@ -125,6 +130,9 @@ private slots:
         QTest::newRow("second name empty") << QList<Relay>{{"Trip", "Close"}, {"Lamp", ""}}
                                            << (QStringList{"Trip", "Close", "Lamp", ""} + none.mid(4));
         QTest::newRow("first name empty") << QList<Relay>{{"", "Close"}} << (QStringList{"", "Close"} + none.mid(2));
+        const QStringList amp = MarkupTexts::ampersandNames();
+        QTest::newRow("names with \"&\"") << QList<Relay>{{amp.at(0), amp.at(1)}, {amp.at(2), "&"}}
+                                        << (amp + QStringList{"&"} + none.mid(4));
     }
 
     void namesFromRelayPairs()
@@ -145,6 +153,34 @@ private slots:
         G_relayConfigs = {{"A", "B"}, {"C", "D"}, {"E", "F"}, {"G", "H"}, {"I", "J"}, {"K", "L"}};
         page.updateButtonNames();
         QCOMPARE(shown(page), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"}));
+    }
+
+    // An "&" in a relay name is no shortcut: Alt and the letter after it
+    // click nothing.
+    void ampersandsInNamesMakeNoShortcut()
+    {
+        Fixture f;
+        QVERIFY(f.ok);
+        const QStringList amp = MarkupTexts::ampersandNames();
+        G_relayConfigs = {{amp.at(0), amp.at(1)}, {amp.at(2), QStringLiteral("X")}};
+        f.page.updateButtonNames();
+        QVERIFY(QTest::qWaitForWindowActive(&f.page, kPatienceMs));
+        std::vector<std::unique_ptr<QSignalSpy>> clicks;
+        for (QPushButton* button : buttonsOf(f.page)) {
+            QVERIFY(QKeySequence::mnemonic(button->text()).isEmpty());
+            clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        }
+        // A shortcut would press its button at once and click it a moment later.
+        for (const Qt::Key key : {Qt::Key_C, Qt::Key_B, Qt::Key_N}) {
+            QTest::keyClick(&f.page, key, Qt::AltModifier);
+            for (QPushButton* button : buttonsOf(f.page))
+                QVERIFY2(!button->isDown(), qPrintable(button->text()));
+        }
+        QTest::qWait(kQuietMs);
+        for (const auto& spy : clicks)
+            QCOMPARE(spy->size(), 0);
+        QVERIFY(f.user.seen().isEmpty());
+        QVERIFY(f.bench.requests().isEmpty());
     }
 
     void buttonsSitInSixRowsOfTwo()

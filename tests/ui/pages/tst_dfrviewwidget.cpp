@@ -5,6 +5,7 @@
 #include "FileSizeLimit.h"
 #include "GuiTestMain.h"
 #include "LogCapture.h"
+#include "MarkupTexts.h"
 #include "ComtradePlotWidget.h"
 #include "SettingsManager.h"
 
@@ -381,6 +382,30 @@ private slots:
 
     // --- the whole record ---
 
+    // The record's file name carries the device model; an "&" in it shows
+    // on the tab as it is and makes no shortcut.
+    void uploadedRecordOfAModelWithAnAmpersand_data()
+    {
+        QTest::addColumn<QString>("model");
+        for (const QString& name : MarkupTexts::ampersandNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void uploadedRecordOfAModelWithAnAmpersand()
+    {
+        QFETCH(QString, model);
+        Fixture f;
+        QVERIFY(f.ok);
+        setDeviceModel(model);
+        QVERIFY(uploadWhole(f));
+        const QString name = model + QStringLiteral("@[7]@20270203-040506-007.cfg");
+        QVERIFY(waveFiles().contains(name));
+        QTRY_VERIFY_WITH_TIMEOUT(viewerOf(f.page), kPatienceMs);
+        auto* tabs = f.page.findChild<QTabWidget*>();
+        QCOMPARE(MarkupTexts::shownOnButton(tabs->tabText(0)), name);
+        QVERIFY(QKeySequence::mnemonic(tabs->tabText(0)).isEmpty());
+    }
+
     void uploadsTheRecordAsTheIndependentWriterWritesIt_data()
     {
         QTest::addColumn<int>("channels");
@@ -438,7 +463,7 @@ private slots:
         QCOMPARE(tabs->count(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(viewerOf(f.page), kPatienceMs);
         QCOMPARE(viewerOf(f.page)->recordTitle(), pickedCfg());
-        QCOMPARE(tabs->tabText(0), pickedTriple().at(0));
+        QCOMPARE(MarkupTexts::shownOnButton(tabs->tabText(0)), pickedTriple().at(0));
         QCOMPARE(tabs->tabToolTip(0), pickedCfg());
         QCOMPARE(tabs->tabIcon(0).pixmap(32).toImage(), iconImage32(":/icon/comtrade.png"));
         // "DC1=" and "U=a" are stored as DC1 and Ua.
@@ -687,6 +712,10 @@ private slots:
         QTest::newRow("a record of ours") << "ours" << "ours.cfg";
         // The .dat and .hdr are found by the last four characters replaced.
         QTest::newRow("a name not ending in .cfg") << "ours" << "ours.CFG";
+        // The tab shows the file name as it is, with no shortcut.
+        QTest::newRow("an \"&\" in the name") << "ours" << "M&N@[1]@20270203-040506-007.cfg";
+        QTest::newRow("two of them") << "ours" << "A&B&C.cfg";
+        QTest::newRow("a doubled one") << "ours" << "M&&N.cfg";
     }
 
     void openShowsTheRecordInTheCurrentTab()
@@ -720,7 +749,8 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 1);
         QVERIFY(viewerOf(page));
         QCOMPARE(viewerOf(page)->recordTitle(), opened);
-        QCOMPARE(tabs->tabText(1), QFileInfo(opened).fileName());
+        QCOMPARE(MarkupTexts::shownOnButton(tabs->tabText(1)), QFileInfo(opened).fileName());
+        QVERIFY(QKeySequence::mnemonic(tabs->tabText(1)).isEmpty());
         QCOMPARE(tabs->tabToolTip(1), opened);
         QCOMPARE(tabs->tabIcon(1).pixmap(32).toImage(), iconImage32(":/icon/comtrade.png"));
         QTRY_VERIFY_WITH_TIMEOUT(replaced.isNull(), kPatienceMs);
