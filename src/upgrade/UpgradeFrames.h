@@ -35,6 +35,15 @@ inline int packetLines(ConnectionType type)
     return type == ConnectionType::Tcp ? kTcpPacketLines : kSerialPacketLines;
 }
 
+// The share of lines sent, in whole percent rounded down (0 to 100), for
+// any count of lines; 0 when there are none.
+inline int progressPercent(qint64 sent, qint64 lines)
+{
+    if (lines <= 0 || sent <= 0)
+        return 0;
+    return int(qMin(sent, lines) * 100 / lines);
+}
+
 } // namespace Upgrade
 
 // CRC-16/MODBUS (reflected polynomial 0xA001, initial 0xFFFF, no final XOR);

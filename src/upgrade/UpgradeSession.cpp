@@ -137,7 +137,7 @@ bool UpgradeSession::finishPacket(const DataPacket& packet)
     emit logLine(QStringLiteral("%1 %2").arg(size).arg(UpgradeTr::tr("Bytes")));
 
     m_lineIndex = packet.last;
-    setProgress(packet.last * 100 / m_lines.size());
+    setProgress(Upgrade::progressPercent(packet.last, m_lines.size()));
     // Built while the device takes this one, so the acknowledgement lets it go at once.
     if (m_lineIndex < m_lines.size())
         m_prepared = buildDataPacket(m_deviceAddress, m_lines, m_lineIndex, Upgrade::packetLines(m_connectionType));

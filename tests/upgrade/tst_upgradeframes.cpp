@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 // Short lines that tell their index: "S3" and the index in four hex digits.
@@ -137,6 +139,33 @@ private slots:
     {
         QCOMPARE(Upgrade::packetLines(ConnectionType::Tcp), 20);
         QCOMPARE(Upgrade::packetLines(ConnectionType::Serial), 80);
+    }
+
+    // Whole percent rounded down, up to the largest line count a file list
+    // can hold, where lines times 100 leaves the range of an int.
+    void progressOfTheLinesSent_data()
+    {
+        QTest::addColumn<qint64>("sent");
+        QTest::addColumn<qint64>("lines");
+        QTest::addColumn<int>("percent");
+        const qint64 most = std::numeric_limits<int>::max();
+        QTest::newRow("none sent") << qint64(0) << qint64(70000) << 0;
+        QTest::newRow("a third") << qint64(20) << qint64(60) << 33;
+        QTest::newRow("all but one of 70000") << qint64(69999) << qint64(70000) << 99;
+        QTest::newRow("all") << qint64(70000) << qint64(70000) << 100;
+        QTest::newRow("first packet of 21474837") << qint64(20) << qint64(21474837) << 0;
+        QTest::newRow("half of 21474838") << qint64(10737419) << qint64(21474838) << 50;
+        QTest::newRow("all of 21474837") << qint64(21474837) << qint64(21474837) << 100;
+        QTest::newRow("most of the largest count") << most - 1 << most << 99;
+        QTest::newRow("all of the largest count") << most << most << 100;
+        QTest::newRow("no lines") << qint64(0) << qint64(0) << 0;
+    }
+
+    void progressOfTheLinesSent()
+    {
+        QFETCH(qint64, sent);
+        QFETCH(qint64, lines);
+        QTEST(Upgrade::progressPercent(sent, lines), "percent");
     }
 
     void packetText_data()
