@@ -257,12 +257,10 @@ void AnalogViewWidget::saveTable(QTableView* table, const char* logText)
 {
     qDebug() << logText;
     const QString tabText = tabWidget->tabText(tabWidget->currentIndex());
-    QString path =
+    const QString path =
         askSaveFileName(this, tr("Save Excel File"), makeDataFilePath(tabText), tr("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".xlsx")))
-        path += QLatin1String(".xlsx");
 
     const bool saved = exportTableToXlsx(table, path, {}, tabText, deviceModel(), -1, QString(), QString());
     showSaveResult(saved, path, tr("Save"),

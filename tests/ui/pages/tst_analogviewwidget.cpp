@@ -569,7 +569,8 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("without extension") << int(Protect) << "prot" << "prot.xlsx" << kProtectRows;
         QTest::newRow(".xlsx") << int(Measure) << "mea.xlsx" << "mea.xlsx" << kMeasuredRows;
-        QTest::newRow(".XLSX: case counts") << int(Pulses) << "puls.XLSX" << "puls.XLSX.xlsx" << kPulseRows;
+        // The name the dialog gives is the name written.
+        QTest::newRow(".XLSX in capitals") << int(Pulses) << "puls.XLSX" << "puls.XLSX" << kPulseRows;
     }
 
     void saveTableAsWorkbook()
