@@ -9,8 +9,10 @@
 
 // "port N is in use" for the first of the fixed ports that cannot be bound
 // on 127.0.0.1 now, empty when all of them can: another program on this
-// machine (a running copy of this one, say) may hold one. UDP ports are
-// bound shared, the way the peer and the announcer share 1032. Use it as
+// machine (a running copy of this one, a device simulator) may hold one.
+// Each port is bound exclusively, so one held with address sharing (the
+// way the program and the peer share UDP 1032) counts as in use too; the
+// check holds none of them afterwards. Use it as
 //   const QByteArray busy = fixedPortsInUse({1048}, {1032});
 //   QVERIFY2(busy.isEmpty(), busy.constData());
 inline QByteArray fixedPortsInUse(std::initializer_list<quint16> tcpPorts, std::initializer_list<quint16> udpPorts = {})
@@ -23,8 +25,7 @@ inline QByteArray fixedPortsInUse(std::initializer_list<quint16> tcpPorts, std::
     }
     for (quint16 port : udpPorts) {
         QUdpSocket socket;
-        if (!socket.bind(QHostAddress::LocalHost, port,
-                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        if (!socket.bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress))
             return busy(port);
     }
     return {};
