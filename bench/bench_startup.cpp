@@ -1,9 +1,10 @@
 // Start-up time: from starting the process to the connection dialog being
-// shown, beside a bare QMainWindow program that shows a dialog 100 ms after
-// its window, both started the same way (this executable, copied into a
+// shown, beside a bare QMainWindow program of the program's first window size
+// that shows a dialog 100 ms after its window, both started the same way (this executable, copied into a
 // folder of its own, as a child process). Not a test; scripts/bench.sh
 // builds and runs it:  bench_startup [rounds]
 #include "ConnectionDialog.h"
+#include "MainWindow.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -55,6 +57,9 @@ int runBare(int& argc, char** argv)
     ShownProbe<QDialog> probe;
     app.installEventFilter(&probe);
     QMainWindow window;
+    // The size the program's main window first opens at.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(MainWindow::firstGeometry(screen->availableGeometry()));
     window.show();
     QDialog dialog;
     QTimer::singleShot(100, &dialog, &QDialog::show);
@@ -134,6 +139,7 @@ int main(int argc, char** argv)
                 *std::min_element(programTimes.begin(), programTimes.end()));
     std::printf("  bare QMainWindow %8.1f ms  %8.1f ms\n", bareMedian,
                 *std::min_element(bareTimes.begin(), bareTimes.end()));
-    std::printf("  ratio            %8.2f  (target: within 2)\n", programMedian / bareMedian);
-    return 0;
+    const double ratio = programMedian / bareMedian;
+    std::printf("  ratio            %8.2f  (target within 2: %s)\n", ratio, ratio <= 2 ? "met" : "NOT met");
+    return ratio <= 2 ? 0 : 1;
 }

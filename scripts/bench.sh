@@ -21,7 +21,16 @@ fi
 cmake --build "$build" -j 4 --target "${targets[@]}"
 # The start-up benchmark shows windows: offscreen without a display.
 [ -z "${DISPLAY:-}" ] && export QT_QPA_PLATFORM=offscreen
+# Every benchmark runs, also after one that failed or missed its target;
+# the status at the end names those.
+missed=()
 for target in "${targets[@]}"; do
   echo "== $target"
-  "$build/bench/$target" "$@"
+  if ! "$build/bench/$target" "$@"; then
+    missed+=("$target")
+  fi
 done
+if [ ${#missed[@]} -gt 0 ]; then
+  echo "== failed or missed a target: ${missed[*]}" >&2
+  exit 1
+fi
