@@ -508,6 +508,40 @@ private slots:
         QCOMPARE(f.bench.relay.settingWrites().size(), 0);
     }
 
+    // Rows in the table, but none of them with an entry of the device (an
+    // answer of values without their entries): there is nothing to write,
+    // so nothing is asked, sent or restarted.
+    void downloadOfRowsWithoutEntries()
+    {
+        PageFixture f;
+        f.bench.relay.settingGroups[0] = {wordPoint(1, "A", "s", 4, 2, 0, 5), wordPoint(2, "B", "s", 5, 2, 0, 6)};
+        f.bench.relay.silentReads << ScriptedRelay::readKey(3, 1);
+        QVERIFY(f.connect());
+        f.bench.clearRequests();
+        f.dialogs.ok();
+        click(f.button("uploadButton"));
+        QVERIFY(f.waitForRequests(6));
+        QCOMPARE(f.requests(), uploadRequests(0));
+        emit f.bench.engine.settingValueReady(0, {}, {"4", "5"}, 2);
+        QVERIFY(f.dialogs.waitForSeen(1));
+        QCOMPARE(f.dialogs.lines(), QStringList{ModalDriver::message("Upload", "Upload successful", 3, "success")});
+        QCOMPARE(tableTexts(f.table()), QStringList({"A|4|4|s|1|[0, 5]", "B|5|5|s|1|[0, 6]"}));
+        QVERIFY(f.button("downloadButton")->isEnabled());
+        f.dialogs.clear();
+        f.bench.clearRequests();
+        f.busy.clear();
+
+        // A code prompt, were it asked, is cancelled rather than left open.
+        f.dialogs.cancel();
+        click(f.button("downloadButton"));
+        QVERIFY(f.dialogs.waitForSeen(1));
+        QVERIFY(f.bench.drain());
+        QCOMPARE(f.dialogs.lines(), QStringList{kNothingToDownload});
+        QCOMPARE(f.requests(), QStringList());
+        QCOMPARE(f.busy.texts("loading"), QStringList());
+        QCOMPARE(f.bench.relay.settingWrites().size(), 0);
+    }
+
     // A second upload, of another group, shows the control-word buttons of
     // that group alone; none while it runs.
     void secondUploadShowsItsOwnButtons_data()
