@@ -175,6 +175,7 @@ private slots:
         QTest::newRow("png") << "wave.png" << QByteArray("png");
         QTest::newRow("PNG") << "WAVE.PNG" << QByteArray("png");
         QTest::newRow("jpg") << "wave.jpg" << QByteArray("jpeg");
+        QTest::newRow("JPG") << "WAVE.JPG" << QByteArray("jpeg");
     }
 
     // The table at the left with its first row 30 pixels below the time
@@ -276,17 +277,31 @@ private slots:
         QVERIFY(m_opened.isEmpty());
     }
 
-    // Any other name: the one plain message box, and nothing written.
+    // Any other name: the one plain message box, and nothing written. A
+    // typed extension stays as it is, the four letters of ".jpeg" too.
+    void anotherFormatIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bmp") << "wave.bmp";
+        QTest::newRow("jpeg") << "wave.jpeg";
+    }
+
     void anotherFormatIsRefused()
     {
+        QFETCH(QString, name);
         auto viewer = openRecord(m_cfg);
         QVERIFY(showViewer(viewer.get()));
-        const QString fileName = m_dir.filePath("wave.bmp");
+        const QString fileName = m_dir.filePath(name);
         QString shown;
         bool warned = false;
         exportBy(viewer.get(), fileName, [&](QWidget* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
-            QVERIFY(box);
+            if (!box) {
+                // Not the warning (the question after a save, say): closed all the same.
+                shown = dialog->windowTitle();
+                qobject_cast<QDialog*>(dialog)->reject();
+                return;
+            }
             shown = box->windowTitle() + "|" + box->text();
             QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
             QCOMPARE(box->icon(), QMessageBox::Warning);
@@ -294,7 +309,7 @@ private slots:
         }, &warned);
         QVERIFY(warned);
         QCOMPARE(shown, QStringLiteral("Unsupported Format|Only PNG and JPG supported."));
-        QVERIFY(!QFileInfo::exists(fileName));
+        QCOMPARE(QDir(m_dir.path()).entryList({name + "*"}, QDir::Files), QStringList());
         QVERIFY(m_opened.isEmpty());
     }
 

@@ -54,6 +54,10 @@ private slots:
         QTest::newRow("the filter's own, in capitals") << "/d/WAVE.PNG" << png << "/d/WAVE.PNG";
         QTest::newRow("another filter's") << "/d/wave.jpg" << png << "/d/wave.jpg";
         QTest::newRow("another type altogether") << "/d/wave.bmp" << png << "/d/wave.bmp";
+        QTest::newRow("four letters of another type") << "/d/wave.jpeg" << png << "/d/wave.jpeg";
+        QTest::newRow("four letters, in capitals") << "/d/WAVE.TIFF" << png << "/d/WAVE.TIFF";
+        QTest::newRow("a page for a text filter") << "/d/frames.html" << "Text Files (*.txt)" << "/d/frames.html";
+        QTest::newRow("five letters are a word") << "/d/wave.large" << png << "/d/wave.large.png";
         QTest::newRow("a word after a dot") << "/d/report.final" << xlsx << "/d/report.final.xlsx";
         QTest::newRow("a trailing dot") << "/d/wave." << png << "/d/wave.png";
         QTest::newRow("a hidden name") << "/d/.frames" << "HTML Files (*.html)" << "/d/.frames.html";
@@ -83,6 +87,7 @@ private slots:
         QTest::newRow("bare, first filter") << "wave" << "PNG Image (*.png)" << "wave.png";
         QTest::newRow("bare, second filter") << "wave" << "JPEG Image (*.jpg)" << "wave.jpg";
         QTest::newRow("the other filter's extension kept") << "shot.jpg" << "PNG Image (*.png)" << "shot.jpg";
+        QTest::newRow("a four-letter extension kept") << "shot.jpeg" << "PNG Image (*.png)" << "shot.jpeg";
         QTest::newRow("the time of a name") << "wave_14.23.05" << "PNG Image (*.png)" << "wave_14.23.05.png";
     }
 
