@@ -5,6 +5,7 @@
 #include "GuiTestMain.h"
 #include "NearestSample.h"
 #include "Patience.h"
+#include "TextPlacement.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -223,6 +224,81 @@ private slots:
         QCOMPARE(drawnRight ? box.left() : box.right(), tail.x());
         // Moved no further up or down than the edge asks.
         QVERIFY(box.top() == strip.top() || box.bottom() == strip.bottom() || qAbs(box.center().y() - sample.y()) < 1);
+    }
+
+    // The move that brings a text inside its bounds; one larger than them
+    // keeps its left or top edge there, so its start stays readable.
+    void shiftInsideKeepsTheStartOfALargeText_data()
+    {
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<QPointF>("shift");
+        // Bounds (10, 20) to (110, 70).
+        QTest::newRow("inside") << QRectF(20, 30, 40, 10) << QPointF(0, 0);
+        QTest::newRow("past the right and the bottom") << QRectF(90, 65, 40, 10) << QPointF(-20, -5);
+        QTest::newRow("past the left and the top") << QRectF(0, 15, 40, 10) << QPointF(10, 5);
+        QTest::newRow("wider, past the right") << QRectF(50, 30, 150, 10) << QPointF(-40, 0);
+        QTest::newRow("wider, past the left") << QRectF(-30, 30, 150, 10) << QPointF(40, 0);
+        QTest::newRow("taller, past the bottom") << QRectF(20, 40, 40, 80) << QPointF(0, -20);
+        QTest::newRow("taller, past the top") << QRectF(20, 0, 40, 80) << QPointF(0, 20);
+        QTest::newRow("larger both ways") << QRectF(60, 50, 300, 200) << QPointF(-50, -30);
+    }
+
+    void shiftInsideKeepsTheStartOfALargeText()
+    {
+        QFETCH(QRectF, box);
+        QFETCH(QPointF, shift);
+        const QRectF bounds(10, 20, 100, 50);
+        const QPointF by = shiftInside(box, bounds);
+        QCOMPARE(by, shift);
+        const QRectF moved = box.translated(by);
+        QVERIFY(moved.left() >= bounds.left() && moved.top() >= bounds.top());
+        if (box.width() <= bounds.width())
+            QVERIFY(moved.right() <= bounds.right());
+        if (box.height() <= bounds.height())
+            QVERIFY(moved.bottom() <= bounds.bottom());
+    }
+
+    // A strip lower and narrower than the tag's label ("2.000"): the label
+    // starts at the strip's top and left edge.
+    void axisTagLargerThanItsStrip()
+    {
+        TagPlot p({0, 1000, 2000, 3000, 4000, 5000});
+        p.plot.axisRect()->setAutoMargins(QCP::msNone);
+        p.plot.axisRect()->setMargins(QMargins(0, 0, 0, 0));
+        p.plot.setViewport(QRect(0, 0, 30, 8));
+        p.plot.replot();
+        AxisTag tag(p.plot.axisRect(), true);
+        tag.setGraph(p.graph);
+        tag.updatePosition(2000);
+        p.plot.replot();
+        const QRectF strip(p.plot.axisRect()->rect());
+        const QRectF box = textBox(tag.labelItem());
+        QVERIFY(box.width() > strip.width() && box.height() > strip.height());
+        QCOMPARE(box.top(), strip.top());
+        QCOMPARE(box.left(), strip.left());
+    }
+
+    // A cursor text larger than its plot, placed from its anchor: the start
+    // of the text at the plot's top left.
+    void cursorTextLargerThanItsPlot()
+    {
+        QCustomPlot plot;
+        plot.setViewport(QRect(0, 0, 40, 10));
+        plot.xAxis->setRange(0, 100);
+        plot.replot();
+        auto* tracer = new QCPItemTracer(&plot);
+        tracer->position->setCoords(90, 0);
+        auto* text = new QCPItemText(&plot);
+        text->position->setParentAnchor(tracer->position);
+        text->setPadding(QMargins(4, 4, 4, 4));
+        text->setText(QStringLiteral("T1: 123.456 ms, far wider than the plot"));
+        plot.replot();
+        const QRectF bounds(plot.viewport());
+        placeTextInside(text, bounds);
+        plot.replot();
+        const QRectF box = textBox(text);
+        QVERIFY(box.width() > bounds.width() && box.height() > bounds.height());
+        QCOMPARE(box.topLeft(), bounds.topLeft());
     }
 
     // A change of the view moves no tag by itself; the next layout puts a
