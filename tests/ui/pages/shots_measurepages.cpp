@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         G_relayConfigs = {{names.relays.at(0), names.relays.at(1)},
                           {names.relays.at(2), names.relays.at(3)},
                           {names.relays.at(4), names.relays.at(5)},
-                          {QStringLiteral("DO4"), QString()}};
+                          {QStringLiteral("DO4"), QStringLiteral("Trip&Close")}};
 
         AnalogViewWidget analog;
         analog.resize(900, 520);
