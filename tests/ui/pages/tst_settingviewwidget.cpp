@@ -110,6 +110,23 @@ Points fillers(int count, uchar firstEntry)
     return points;
 }
 
+// Download pressed: the one note that there is nothing to download, and
+// nothing sent, shown busy or written. A code prompt, were it asked, is
+// cancelled rather than left open.
+void expectNothingToDownload(PageFixture& f)
+{
+    f.bench.clearRequests();
+    f.busy.clear();
+    f.dialogs.cancel();
+    click(f.button("downloadButton"));
+    QVERIFY(f.dialogs.waitForSeen(1));
+    QVERIFY(f.bench.drain());
+    QCOMPARE(f.dialogs.lines(), QStringList{kNothingToDownload});
+    QCOMPARE(f.requests(), QStringList());
+    QCOMPARE(f.busy.texts("loading"), QStringList());
+    QCOMPARE(f.bench.relay.settingWrites().size(), 0);
+}
+
 } // namespace
 
 class TestSettingViewWidget : public QObject
@@ -495,17 +512,7 @@ private slots:
         QTest::qWait(uploadMs < 20000 ? uploadMs + 500 : 100);
         QCOMPARE(f.model()->rowCount(), 0);
         QVERIFY(f.button("downloadButton")->isEnabled());
-        f.bench.clearRequests();
-        f.busy.clear();
-
-        f.dialogs.ok();
-        click(f.button("downloadButton"));
-        QVERIFY(f.dialogs.waitForSeen(1));
-        QVERIFY(f.bench.drain());
-        QCOMPARE(f.dialogs.lines(), QStringList{kNothingToDownload});
-        QCOMPARE(f.requests(), QStringList());
-        QCOMPARE(f.busy.texts("loading"), QStringList());
-        QCOMPARE(f.bench.relay.settingWrites().size(), 0);
+        expectNothingToDownload(f);
     }
 
     // Rows in the table, but none of them with an entry of the device (an
@@ -528,18 +535,7 @@ private slots:
         QCOMPARE(tableTexts(f.table()), QStringList({"A|4|4|s|1|[0, 5]", "B|5|5|s|1|[0, 6]"}));
         QVERIFY(f.button("downloadButton")->isEnabled());
         f.dialogs.clear();
-        f.bench.clearRequests();
-        f.busy.clear();
-
-        // A code prompt, were it asked, is cancelled rather than left open.
-        f.dialogs.cancel();
-        click(f.button("downloadButton"));
-        QVERIFY(f.dialogs.waitForSeen(1));
-        QVERIFY(f.bench.drain());
-        QCOMPARE(f.dialogs.lines(), QStringList{kNothingToDownload});
-        QCOMPARE(f.requests(), QStringList());
-        QCOMPARE(f.busy.texts("loading"), QStringList());
-        QCOMPARE(f.bench.relay.settingWrites().size(), 0);
+        expectNothingToDownload(f);
     }
 
     // A second upload, of another group, shows the control-word buttons of
