@@ -209,7 +209,8 @@ void BIViewWidget::onYaoXinValueReady(QStringList indexes, QStringList values)
     for (int row = 0; row < m_stateModel->rowCount(); ++row)
         shown << m_stateModel->index(row, 0).data(StatusGroupModel::IoaRole).toInt();
 
-    // The state of each entry as the answer last gives it, named ones first.
+    // The state of each entry as the answer last gives it; the named
+    // entries take their rows first, then the unnamed ones where room is left.
     QMap<int, bool> active;
     for (int i = 0; i < values.size(); ++i) {
         // Double point 1 is the input at rest; any other value shows it active.
