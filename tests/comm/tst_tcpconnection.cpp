@@ -34,6 +34,7 @@
 namespace {
 const QByteArray kAsduA = QByteArray::fromHex("0A 81 2A 01 FE F1 00 01 04 00 0A");
 const QByteArray kAsduB = QByteArray::fromHex("0A 81 2A 01 FE F1 00 02");
+constexpr int kFrameBytes = 1024 * 1024;
 
 int totalBytes(const QList<PeerFrame>& frames)
 {
@@ -285,6 +286,16 @@ private:
         return true;
     }
 
+    // Frames of 1 MiB queued on the link until it has taken all of them.
+    template <class Link>
+    static bool queueFrames(Link& l, int count)
+    {
+        const QByteArray frame(kFrameBytes, 'x');
+        for (int i = 0; i < count; ++i)
+            l.manager.sendData(l.id, frame);
+        return l.recorder->waitFor("dataSent", count);
+    }
+
 private slots:
     void adoptsTheDescriptor()
     {
@@ -427,17 +438,14 @@ private slots:
         QVERIFY(l);
         l->link->setCloseLimits(TcpConnection::kCloseWaitMs, 10 * kPatienceMs);
         l->peer.pauseReading(10 * kPatienceMs);
-        const QByteArray frame(1024 * 1024, 'x');
-        for (int i = 0; i < 16; ++i)
-            l->manager.sendData(l->id, frame);
-        QVERIFY(l->recorder->waitFor("dataSent", 16));
+        QVERIFY(queueFrames(*l, 16));
         QElapsedTimer stopping;
         stopping.start();
         l->manager.removeConnection(l->id);
         const qint64 stopMs = stopping.elapsed();
         QVERIFY(l->link.isNull());
         QVERIFY2(stopMs < 20000, qPrintable(QStringLiteral("the removal took %1 ms").arg(stopMs)));
-        QVERIFY(totalBytes(l->peer.received()) < 16 * frame.size());
+        QVERIFY(totalBytes(l->peer.received()) < 16 * kFrameBytes);
         QVERIFY(log.contains(QtWarningMsg, "bytes unsent."));
     }
 
@@ -450,17 +458,14 @@ private slots:
         QVERIFY(l);
         l->link->setCloseLimits(TcpConnection::kCloseWaitMs, 10 * kPatienceMs);
         Drainer peer(l->client, 32 * 1024, 40); // about 800 KiB/s
-        const QByteArray frame(1024 * 1024, 'x');
-        for (int i = 0; i < 4; ++i)
-            l->manager.sendData(l->id, frame);
-        QVERIFY(l->recorder->waitFor("dataSent", 4));
+        QVERIFY(queueFrames(*l, 4));
         QElapsedTimer stopping;
         stopping.start();
         l->manager.removeConnection(l->id);
         const qint64 stopMs = stopping.elapsed();
         QVERIFY(l->link.isNull());
         QVERIFY(QTest::qWaitFor([&] { return peer.ended(); }, kPatienceMs));
-        QCOMPARE(peer.total(), 4 * frame.size());
+        QCOMPARE(peer.total(), 4 * kFrameBytes);
         // The drain outlasted one wait, so a flush cut at the first would show.
         QVERIFY2(stopMs > TcpConnection::kCloseWaitMs, qPrintable(QStringLiteral("%1 ms").arg(stopMs)));
         QVERIFY(!log.contains(QtWarningMsg, "bytes unsent."));
@@ -475,10 +480,7 @@ private slots:
         auto l = connectRaw(16 * 1024, 256 * 1024);
         QVERIFY(l);
         Drainer peer(l->client, 128 * 1024, 1000);
-        const QByteArray frame(1024 * 1024, 'x');
-        for (int i = 0; i < 16; ++i)
-            l->manager.sendData(l->id, frame);
-        QVERIFY(l->recorder->waitFor("dataSent", 16));
+        QVERIFY(queueFrames(*l, 16));
         const qint64 stopAt = steadyMs();
         l->manager.removeConnection(l->id);
         const qint64 stoppedAt = steadyMs();
@@ -488,7 +490,7 @@ private slots:
         QVERIFY(peer.readBetween(stopAt + TcpConnection::kCloseWaitMs, stoppedAt));
         peer.hurry();
         QVERIFY(QTest::qWaitFor([&] { return peer.ended(); }, kPatienceMs));
-        QVERIFY(peer.total() < 16 * frame.size());
+        QVERIFY(peer.total() < 16 * kFrameBytes);
         QVERIFY(log.contains(QtWarningMsg, "bytes unsent."));
     }
 

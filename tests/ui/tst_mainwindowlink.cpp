@@ -251,7 +251,7 @@ private slots:
         QVERIFY(MarkupTexts::labelShowsAsItStands(f.window->findChild<QLabel*>("peerLabel")));
         // The button shows the model whole, with no shortcut taken from an "&" in it.
         const QString button = f.window->connectButton()->text();
-        QCOMPARE(QString(button).replace(QLatin1String("&&"), QLatin1String("&")), f.relay.model);
+        QCOMPARE(MarkupTexts::shownOnButton(button), f.relay.model);
         QVERIFY(QKeySequence::mnemonic(button).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!f.window->busyDialog()->isVisible(), kPatienceMs);
     }

@@ -216,15 +216,8 @@ void BIViewWidget::onYaoXinValueReady(QStringList indexes, QStringList values)
         // Double point 1 is the input at rest; any other value shows it active.
         active.insert(indexes.value(i).toInt(), values.at(i).toUInt() != 1);
     }
-    QList<int> order;
-    for (auto it = active.cbegin(); it != active.cend(); ++it) {
-        if (named(it.key()))
-            order << it.key();
-    }
-    for (auto it = active.cbegin(); it != active.cend(); ++it) {
-        if (!named(it.key()))
-            order << it.key();
-    }
+    QList<int> order = active.keys();
+    std::stable_partition(order.begin(), order.end(), named);
 
     QList<Status> states;
     for (const int entry : qAsConst(order)) {

@@ -110,18 +110,17 @@ Points fillers(int count, uchar firstEntry)
     return points;
 }
 
-// Download pressed: the one note that there is nothing to download, and
-// nothing sent, shown busy or written. A code prompt, were it asked, is
-// cancelled rather than left open.
-void expectNothingToDownload(PageFixture& f)
+// Download pressed and refused with the one note given: nothing sent,
+// shown busy or written. A code prompt, were it asked, is cancelled rather
+// than left open.
+void expectDownloadRefused(PageFixture& f, const QString& note)
 {
     f.bench.clearRequests();
-    f.busy.clear();
     f.dialogs.cancel();
     click(f.button("downloadButton"));
     QVERIFY(f.dialogs.waitForSeen(1));
     QVERIFY(f.bench.drain());
-    QCOMPARE(f.dialogs.lines(), QStringList{kNothingToDownload});
+    QCOMPARE(f.dialogs.lines(), QStringList{note});
     QCOMPARE(f.requests(), QStringList());
     QCOMPARE(f.busy.texts("loading"), QStringList());
     QCOMPARE(f.bench.relay.settingWrites().size(), 0);
@@ -471,16 +470,8 @@ private slots:
             typeIntoCell(f.table(), f.newValueCell(30), edit);
         f.table()->scrollToTop();
         QVERIFY(!isCellVisible(f.table(), f.newValueCell(30)));
-        f.bench.clearRequests();
-
-        f.dialogs.ok();
-        click(f.button("downloadButton"));
-        QVERIFY(f.dialogs.waitForSeen(1));
-        QVERIFY(f.bench.drain());
-        QCOMPARE(f.dialogs.lines(), QStringList{kInvalid});
+        expectDownloadRefused(f, kInvalid);
         QVERIFY(isCellVisible(f.table(), f.newValueCell(30)));
-        QCOMPARE(f.requests(), QStringList());
-        QCOMPARE(f.busy.texts("loading"), QStringList());
     }
 
     // After an upload that failed or is still running, the table is empty
@@ -512,7 +503,8 @@ private slots:
         QTest::qWait(uploadMs < 20000 ? uploadMs + 500 : 100);
         QCOMPARE(f.model()->rowCount(), 0);
         QVERIFY(f.button("downloadButton")->isEnabled());
-        expectNothingToDownload(f);
+        f.busy.clear();
+        expectDownloadRefused(f, kNothingToDownload);
     }
 
     // Rows in the table, but none of them with an entry of the device (an
@@ -531,11 +523,12 @@ private slots:
         QCOMPARE(f.requests(), uploadRequests(0));
         emit f.bench.engine.settingValueReady(0, {}, {"4", "5"}, 2);
         QVERIFY(f.dialogs.waitForSeen(1));
-        QCOMPARE(f.dialogs.lines(), QStringList{ModalDriver::message("Upload", "Upload successful", 3, "success")});
+        QCOMPARE(f.dialogs.lines(), QStringList{kUploaded});
         QCOMPARE(tableTexts(f.table()), QStringList({"A|4|4|s|1|[0, 5]", "B|5|5|s|1|[0, 6]"}));
         QVERIFY(f.button("downloadButton")->isEnabled());
         f.dialogs.clear();
-        expectNothingToDownload(f);
+        f.busy.clear();
+        expectDownloadRefused(f, kNothingToDownload);
     }
 
     // A second upload, of another group, shows the control-word buttons of
