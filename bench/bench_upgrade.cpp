@@ -3,7 +3,8 @@
 // connection manager and TCP link. Each reply costs the link's gathering gap
 // (TcpConnection::kGatherGapMs) before it is delivered; what the wall time
 // holds beyond those gaps and the peer's own answer time is the program's
-// share. Not a test; scripts/bench.sh builds and runs it.
+// share; a share of 5 % or more misses the target and exits 1. Not a test;
+// scripts/bench.sh builds and runs it.
 #include "ConnectionManager.h"
 #include "SrecFile.h"
 #include "TcpConnection.h"
@@ -176,12 +177,14 @@ int main(int argc, char** argv)
                 static_cast<long long>(logLines));
     std::printf("gathering gaps %d x %d ms = %.3f s, peer answers (from the frame in its socket) %.3f s\n", replies, TcpConnection::kGatherGapMs,
                 gapsS, peerS);
-    std::printf("program beyond them: %.3f s = %.2f %% of wall time (target < 5 %%)\n", programS,
-                100.0 * programS / wallS);
+    const double sharePercent = 100.0 * programS / wallS;
+    const bool met = sharePercent < 5;
+    std::printf("program beyond them: %.3f s = %.2f %% of wall time (target < 5 %%: %s)\n", programS, sharePercent,
+                met ? "met" : "NOT met");
     std::printf("per reply: %.1f us from the session into the socket, %.1f us from the peer's answer to the "
                 "session beyond the gap, %.1f us in the session until the next frame (%.1f us in all); "
                 "the peer took %.1f us\n",
                 perReply(sendPathNs), perReply(replyPathNs), double(untilFrameNs) / 1e3 / (replies - 1),
                 perReply(sessionNs), perReply(peerPathNs + peer.answerNanoseconds()));
-    return 0;
+    return met ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 // million samples each. Times a full replot of the channel plot after load
 // and, each from event to finished repaint, Zoom In, Zoom Out, a step and a
 // cursor move by key (the values of all rows, the table reset and the
-// repaint); prints the peak memory. Not a test; scripts/bench.sh builds and
-// runs it (offscreen).
+// repaint); prints the peak memory. Exits 1 when a median misses its target.
+// Not a test; scripts/bench.sh builds and runs it (offscreen).
 //   bench_waveform [samples]   (per channel, default 1000000)
 #include "ComtradeModel.h"
 #include "ComtradePlotWidget.h"
@@ -168,9 +168,14 @@ int main(int argc, char** argv)
                  {"Zoom Out", zoomOut, 16},
                  {"Step Forward", step, 16},
                  {"cursor T1 one sample right by key", cursor, 16}};
-    for (const auto& line : lines)
-        std::printf("%-40s median %7.2f ms, worst %7.2f ms (target %.0f ms)\n", line.name, line.figures.median,
-                    line.figures.worst, line.target);
+    // A target holds for the median.
+    bool allMet = true;
+    for (const auto& line : lines) {
+        const bool met = line.figures.median <= line.target;
+        allMet = allMet && met;
+        std::printf("%-40s median %7.2f ms, worst %7.2f ms (target %.0f ms: %s)\n", line.name, line.figures.median,
+                    line.figures.worst, line.target, met ? "met" : "NOT met");
+    }
     std::printf("peak resident size: %ld kB (%ld kB before the record was built)\n", peakRssKb(), rssBefore);
-    return 0;
+    return allMet ? 0 : 1;
 }
