@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -97,13 +98,14 @@ int socketQueue(int fd, unsigned long request)
 }
 
 // Reads a raw socket in its own thread at its own pace: up to budget bytes
-// every periodMs, until the link closes. Notes the time of every read that
-// brought bytes.
+// every periodMs, until the link closes or it has read limit bytes in all,
+// when it stops reading. Notes the time of every read that brought bytes.
 class Drainer
 {
 public:
-    Drainer(int fd, int budget, int periodMs)
+    Drainer(int fd, int budget, int periodMs, qint64 limit = std::numeric_limits<qint64>::max())
         : m_periodMs(periodMs)
+        , m_limit(limit)
         , m_thread([this, fd, budget] { run(fd, budget); })
     {
     }
@@ -133,9 +135,10 @@ private:
         while (!m_quit && !m_ended) {
             for (int slept = 0; slept < m_periodMs && !m_quit; slept += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const int room = int(qMin<qint64>(budget, m_limit - m_total));
             int taken = 0;
-            while (taken < budget) {
-                const ssize_t n = ::recv(fd, buffer.data(), size_t(budget - taken), MSG_DONTWAIT);
+            while (taken < room) {
+                const ssize_t n = ::recv(fd, buffer.data(), size_t(room - taken), MSG_DONTWAIT);
                 if (n > 0) {
                     taken += int(n);
                     continue;
@@ -153,6 +156,7 @@ private:
     }
 
     std::atomic<int> m_periodMs;
+    const qint64 m_limit;
     std::atomic<bool> m_quit{false};
     std::atomic<bool> m_ended{false};
     std::atomic<qint64> m_total{0};
@@ -446,6 +450,28 @@ private slots:
         QVERIFY(l->link.isNull());
         QVERIFY2(stopMs < 20000, qPrintable(QStringLiteral("the removal took %1 ms").arg(stopMs)));
         QVERIFY(totalBytes(l->peer.received()) < 16 * kFrameBytes);
+        QVERIFY(log.contains(QtWarningMsg, "bytes unsent."));
+    }
+
+    // A peer that takes part of the queue while the link stops, then nothing
+    // more: the rest is given up one wait after it stalled, long before the
+    // bound on the whole flush, which is lifted here.
+    void aPeerThatStallsMidwayIsGivenUp()
+    {
+        LogCapture log;
+        auto l = connectRaw(16 * 1024, 64 * 1024);
+        QVERIFY(l);
+        l->link->setCloseLimits(TcpConnection::kCloseWaitMs, 10 * kPatienceMs);
+        QVERIFY(queueFrames(*l, 16));
+        // Its first read comes once the link is stopping.
+        Drainer peer(l->client, 256 * 1024, 500, kFrameBytes);
+        const qint64 stopAt = steadyMs();
+        l->manager.removeConnection(l->id);
+        const qint64 stoppedAt = steadyMs();
+        QVERIFY(l->link.isNull());
+        QVERIFY2(stoppedAt - stopAt < kPatienceMs, qPrintable(QStringLiteral("%1 ms").arg(stoppedAt - stopAt)));
+        QVERIFY(peer.readBetween(stopAt, stoppedAt));
+        QCOMPARE(peer.total(), qint64(kFrameBytes));
         QVERIFY(log.contains(QtWarningMsg, "bytes unsent."));
     }
 
