@@ -408,6 +408,11 @@ private slots:
             << QList<int>{1, 2, 9};
         QTest::newRow("then gives it up to the last named one")
             << QList<Inputs>{{{9, 2}, {1, 2}, {2, 1}}, {{9, 1}, {3, 2}}} << named << QList<int>{1, 2, 3};
+        // Entry 7 comes before entry 8 in the full table: the named entry
+        // takes the row of 8, which the answer leaves out, and 7 keeps its row.
+        QTest::newRow("the unnamed row the answer leaves out gives way")
+            << QList<Inputs>{{{1, 2}, {7, 2}, {8, 2}}, {{2, 1}, {7, 1}}}
+            << QStringList{"BI one|true", "BI two|false", "|false"} << QList<int>{1, 2, 7};
         QTest::newRow("the same entry twice: the last state holds")
             << QList<Inputs>{{{1, 1}, {2, 1}, {1, 2}, {3, 2}}} << named << QList<int>{1, 2, 3};
         QTest::newRow("an unnamed entry finds no room in a full table")
