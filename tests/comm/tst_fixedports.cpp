@@ -5,7 +5,8 @@
 #include <QUdpSocket>
 
 // The check the tests of the fixed ports make first, on ports the system
-// hands out, held the ways another program may hold them.
+// hands out and on the fixed ports themselves, held the ways another
+// program may hold them.
 
 namespace {
 
@@ -67,6 +68,33 @@ private slots:
             QCOMPARE(fixedPortsInUse({held.port}), expected);
         else
             QCOMPARE(fixedPortsInUse({}, {held.port}), expected);
+    }
+
+    // The fixed ports as the main window's upgrade test checks them: each
+    // one held alone, whatever its place in the list, is the one reported.
+    void aHeldFixedPortIsReported_data()
+    {
+        QTest::addColumn<quint16>("port");
+        QTest::addColumn<bool>("udp");
+        QTest::newRow("1048 alone") << quint16(1048) << false;
+        QTest::newRow("1064 alone") << quint16(1064) << false;
+        QTest::newRow("1032 alone, bound shared") << quint16(1032) << true;
+    }
+
+    void aHeldFixedPortIsReported()
+    {
+        QFETCH(quint16, port);
+        QFETCH(bool, udp);
+        const QByteArray before = fixedPortsInUse({1048, 1064}, {1032});
+        QVERIFY2(before.isEmpty(), before.constData());
+        QTcpServer server;
+        QUdpSocket socket;
+        if (udp)
+            QVERIFY(socket.bind(QHostAddress::LocalHost, port,
+                                QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+        else
+            QVERIFY(server.listen(QHostAddress::LocalHost, port));
+        QCOMPARE(fixedPortsInUse({1048, 1064}, {1032}), QByteArray("port ") + QByteArray::number(port) + " is in use");
     }
 
     // Free ports pass, and the check leaves them free: the test's own peer
