@@ -455,13 +455,13 @@ private slots:
 
     // A peer that takes part of the queue while the link stops, then nothing
     // more: the rest is given up one wait after it stalled, long before the
-    // bound on the whole flush, which is lifted here.
+    // bound on the whole flush, which is raised here.
     void aPeerThatStallsMidwayIsGivenUp()
     {
         LogCapture log;
         auto l = connectRaw(16 * 1024, 64 * 1024);
         QVERIFY(l);
-        l->link->setCloseLimits(TcpConnection::kCloseWaitMs, 10 * kPatienceMs);
+        l->link->setCloseLimits(TcpConnection::kCloseWaitMs, 3 * kPatienceMs);
         QVERIFY(queueFrames(*l, 16));
         // Its first read comes once the link is stopping.
         Drainer peer(l->client, 256 * 1024, 500, kFrameBytes);
